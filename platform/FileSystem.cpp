@@ -1,0 +1,325 @@
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string Slashes(const char* name)
+{
+    std::string s = name;
+    std::replace(s.begin(), s.end(), '\\', '/');
+    return s;
+}
+
+// Finds an entry of folder whose name equals comp without regard to case.
+bool FindCaseless(const std::string& folder, const std::string& comp, std::string& found)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return false;
+    bool ok = false;
+    while (dirent* e = ::readdir(dir)) {
+        if (::strcasecmp(e->d_name, comp.c_str()) == 0) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return ok;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+} // namespace
+
+std::string ResolveFileName(const char* name)
+{
+    if (!name)
+        return {};
+    if (Exists(name))
+        return name;
+    std::string p = Slashes(name);
+    if (p.empty() || Exists(p))
+        return p;
+
+    std::string cur = p[0] == '/' ? "/" : "";
+    size_t pos = 0;
+    while (pos < p.size()) {
+        size_t next = p.find('/', pos);
+        if (next == std::string::npos)
+            next = p.size();
+        std::string comp = p.substr(pos, next - pos);
+        pos = next + 1;
+        if (comp.empty())
+            continue;
+        std::string candidate = cur + comp;
+        if (comp != "." && comp != ".." && !Exists(candidate)) {
+            std::string found;
+            if (!FindCaseless(cur, comp, found))
+                return p;
+            candidate = cur + found;
+        }
+        cur = candidate;
+        if (pos <= p.size())
+            cur += '/';
+    }
+    if (!cur.empty() && cur.back() == '/' && p.back() != '/' && cur != "/")
+        cur.pop_back();
+    return cur;
+}
+
+FILE* OpenFile(const char* name, const char* mode)
+{
+    if (!name || !*name || !mode)
+        return nullptr;
+    std::string path;
+    if (mode[0] == 'r') {
+        path = ResolveFileName(name);
+        if (IsFolder(path))
+            return nullptr;
+    } else {
+        // Only the folder needs to exist; the file itself is created with the name as given.
+        std::string p = Slashes(name);
+        size_t slash = p.rfind('/');
+        path = slash == std::string::npos
+                   ? p
+                   : ResolveFileName(p.substr(0, slash).c_str()) + p.substr(slash);
+    }
+    return std::fopen(path.c_str(), mode);
+}
+
+int OpenExistingForRead(const char* name)
+{
+    if (!name || !*name)
+        return -1;
+    std::string path = ResolveFileName(name);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool FileSize(int fd, uint64_t& size)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size < 0)
+        return false;
+    size = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+bool ReadExactly(int fd, void* buffer, size_t n)
+{
+    auto* p = static_cast<char*>(buffer);
+    while (n > 0) {
+        ssize_t got = ::read(fd, p, n);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+void CloseFile(int fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+bool FullPathName(const char* name, std::string& full)
+{
+    full.clear();
+    if (!name || !*name)
+        return false;
+    std::string p = Slashes(name);
+    if (p[0] != '/') {
+        std::string cwd = CurrentFolder();
+        if (cwd.empty())
+            return false;
+        p = cwd + (cwd.back() == '/' ? "" : "/") + p;
+    }
+    // Fold "." and ".." the way the Windows call does, without touching the disk.
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= p.size()) {
+        size_t next = p.find('/', pos);
+        if (next == std::string::npos)
+            next = p.size();
+        std::string comp = p.substr(pos, next - pos);
+        pos = next + 1;
+        if (comp.empty() || comp == ".")
+            continue;
+        if (comp == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(comp);
+    }
+    full = "/";
+    for (size_t i = 0; i < parts.size(); ++i) {
+        full += parts[i];
+        if (i + 1 < parts.size())
+            full += '/';
+    }
+    // A name that ends in a separator names a folder: keep the separator.
+    if (!parts.empty() && (p.back() == '/' || p.ends_with("/.") || p.ends_with("/..")))
+        full += '/';
+    return true;
+}
+
+std::string CurrentFolder()
+{
+    std::vector<char> buf(PATH_MAX);
+    while (!::getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE)
+            return {};
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+namespace {
+std::string ExecutablePath()
+{
+    std::vector<char> buf(PATH_MAX);
+    for (;;) {
+        ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0)
+            return {};
+        if (static_cast<size_t>(n) < buf.size())
+            return std::string(buf.data(), static_cast<size_t>(n));
+        buf.resize(buf.size() * 2);
+    }
+}
+} // namespace
+
+std::string ProgramFileName()
+{
+    std::string exe = ExecutablePath();
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? exe : exe.substr(slash + 1);
+}
+
+std::string ProgramFolder()
+{
+    std::string exe = ExecutablePath();
+    size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
+}
+
+bool MatchPattern(const char* name, const char* pattern)
+{
+    // Iterative wildcard match with one backtrack point for the last '*'.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (*pattern == '?' ||
+                   (*pattern && ::tolower(static_cast<unsigned char>(*pattern)) ==
+                                    ::tolower(static_cast<unsigned char>(*name)))) {
+            ++pattern;
+            ++name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*')
+        ++pattern;
+    return *pattern == 0;
+}
+
+std::vector<std::string> ListFolder(const char* folder, const char* pattern)
+{
+    std::vector<std::string> names;
+    if (!folder || !pattern)
+        return names;
+    std::string dirPath = ResolveFileName(*folder ? folder : ".");
+    DIR* dir = ::opendir(dirPath.c_str());
+    if (!dir)
+        return names;
+    if (!dirPath.empty() && dirPath.back() != '/')
+        dirPath += '/';
+    while (dirent* e = ::readdir(dir)) {
+        if (!MatchPattern(e->d_name, pattern))
+            continue;
+        struct stat st;
+        if (::stat((dirPath + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            names.push_back(e->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool WriteFileReplacing(const char* name, const void* data, size_t size)
+{
+    if (!name || !*name)
+        return false;
+    std::string target = Slashes(name);
+    if (!Exists(target)) {
+        std::string resolved = ResolveFileName(name);
+        if (Exists(resolved))
+            target = resolved;
+    }
+    std::string temp = target + ".tmp-XXXXXX";
+    std::vector<char> tmpl(temp.begin(), temp.end());
+    tmpl.push_back(0);
+    int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    const auto* p = static_cast<const char*>(data);
+    size_t left = size;
+    while (ok && left > 0) {
+        ssize_t put = ::write(fd, p, left);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            ok = false;
+        else {
+            p += put;
+            left -= static_cast<size_t>(put);
+        }
+    }
+    // Keep the usual permissions of a new file rather than mkstemp's 0600.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmpl.data(), target.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmpl.data());
+    return ok;
+}

@@ -1,0 +1,56 @@
+#include "TQLIB/model/tqMesh.h"
+
+#include <cfloat>
+
+tqMesh::tqMesh() : bboxMin(0, 0, 0), bboxMax(0, 0, 0) {}
+
+void tqMesh::CalcBounds()
+{
+    TQVEC3 lo(FLT_MAX, FLT_MAX, FLT_MAX);
+    TQVEC3 hi(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    const TQVEC3* v = vertices.element;
+    for (int i = 0; i < vertices.num; ++i) {
+        lo = TQVEC3::Min(lo, v[i]);
+        hi = TQVEC3::Max(hi, v[i]);
+    }
+    bboxMin = lo;
+    bboxMax = hi;
+}
+
+void tqMesh::SetArrayPointers()
+{
+    // A pointer left at an emptied list's old array would hand freed memory to GL.
+    vertexArray = vertices.num ? &vertices.element[0].x : nullptr;
+    texcoordArray = texcoords.num ? &texcoords.element[0].u : nullptr;
+    normalArray = normals.num ? &normals.element[0].x : nullptr;
+    colorArray = colors.num ? colors.element : nullptr;
+    indexArray = indices.num ? indices.element : nullptr;
+}
+
+int tqMesh::DrawIndexCount() const
+{
+    if (!indexArray || indexArray != indices.element || !vertexArray ||
+        vertexArray != &vertices.element[0].x)
+        return 0;
+    const int count = indices.num - indices.num % 3;
+    const uint32_t limit = static_cast<uint32_t>(vertices.num);
+    for (int i = 0; i < count; ++i)
+        if (static_cast<uint32_t>(indices.element[i]) >= limit)
+            return 0;
+    return count;
+}
+
+const float* tqMesh::DrawTexcoords() const
+{
+    if (texcoords.num != vertices.num || !texcoordArray ||
+        texcoordArray != &texcoords.element[0].u)
+        return nullptr;
+    return texcoordArray;
+}
+
+const int32_t* tqMesh::DrawColors() const
+{
+    if (colors.num != vertices.num || !colorArray || colorArray != colors.element)
+        return nullptr;
+    return colorArray;
+}

@@ -1,0 +1,81 @@
+#include "mesh_viewer/GridText.h"
+
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+std::string GridIntText(long long value) { return std::to_string(value); }
+
+std::string GridFloatText(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0";
+    // 15 significant digits as d.dddddddddddddde<exp>; to_chars ignores the locale.
+    char buf[64];
+    auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+    if (error != std::errc())
+        return "0";
+    *end = 0;
+    char* e = std::strchr(buf, 'e');
+    const int exponent = std::atoi(e + 1);
+    const bool negative = buf[0] == '-';
+    std::string digits;
+    for (char* p = buf + (negative ? 1 : 0); p < e; ++p)
+        if (*p != '.')
+            digits += *p;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+
+    std::string text = negative ? "-" : "";
+    if (exponent >= 15 || exponent < -5) {
+        text += digits[0];
+        if (digits.size() > 1)
+            text += "." + digits.substr(1);
+        text += "E" + std::to_string(exponent);
+    } else if (exponent < 0) {
+        text += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    } else {
+        const size_t whole = static_cast<size_t>(exponent) + 1;
+        if (digits.size() <= whole)
+            text += digits + std::string(whole - digits.size(), '0');
+        else
+            text += digits.substr(0, whole) + "." + digits.substr(whole);
+    }
+    return text;
+}
+
+bool ParseGridFloat(const char* text, float& value)
+{
+    if (!text || !*text) {
+        value = 0;
+        return true;
+    }
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-')
+        ++text;
+    if (*text == '+' || *text == '-') {
+        value = 0;  // a second sign: no number
+        return true;
+    }
+    double parsed = 0;
+    auto [next, error] = std::from_chars(text, text + std::strlen(text), parsed, std::chars_format::general);
+    if (error == std::errc::result_out_of_range)
+        return false;
+    if (error != std::errc() || next == text) {
+        value = 0;
+        return true;
+    }
+    // "inf" and "nan" read as numbers too, and are refused like numbers beyond a float's range.
+    if (!std::isfinite(parsed) || std::fabs(parsed) > FLT_MAX)
+        return false;
+    value = static_cast<float>(negative ? -parsed : parsed);
+    return true;
+}

@@ -1,0 +1,70 @@
+#include "mesh_viewer/SearchPathSettings.h"
+
+#include "platform/FileSystem.h"
+
+#include <charconv>
+#include <cstring>
+
+std::string SettingsFileIn(const std::string& startFolder)
+{
+    std::string path = startFolder;
+    if (path.empty() || (path.back() != '/' && path.back() != '\\'))
+        path += '/';
+    return path + "Facetta.ini";
+}
+
+long ParseFolderCount(const char* text)
+{
+    if (!text)
+        return 0;
+    // The C locale's white space, which is what atol skips.
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '+' || *text == '-')
+        ++text;
+    unsigned long magnitude = 0;
+    const char* end = text + std::strlen(text);
+    auto [next, error] = std::from_chars(text, end, magnitude);
+    if (error != std::errc() || next == text || magnitude > 0x7fffffffUL)
+        return 0;
+    return negative ? -static_cast<long>(magnitude) : static_cast<long>(magnitude);
+}
+
+void ReadSearchPaths(const std::string& path, tqSearchPath& paths)
+{
+    tqFile file;
+    if (!file.Load(path.c_str()))
+        return;
+    // The loaded bytes carry a hidden zero after them, so the scans below stop inside the buffer.
+    char* cursor = file.cursor;
+    const long count = ParseFolderCount(cursor);
+    NextLine(&cursor);
+    for (long i = 0; i < count; ++i) {
+        char* line = NextLine(&cursor);
+        if (!line)
+            break;
+        paths.AddDirOf(line);
+    }
+}
+
+std::string SearchPathsText(const tqSearchPath& paths)
+{
+    std::string lines;
+    int count = 0;
+    for (int i = 0; i < paths.folders.num; ++i) {
+        const TQSTR* folder = paths.folders.element[i];
+        if (!folder)
+            continue;
+        lines.append(folder->Safe(), static_cast<size_t>(folder->length));
+        lines += "\r\n";
+        ++count;
+    }
+    return std::to_string(count) + "\r\n" + lines;
+}
+
+bool WriteSearchPaths(const std::string& path, const tqSearchPath& paths)
+{
+    const std::string text = SearchPathsText(paths);
+    return WriteFileReplacing(path.c_str(), text.data(), text.size());
+}

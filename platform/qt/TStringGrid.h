@@ -1,0 +1,126 @@
+#pragma once
+// A grid of text cells addressed as (column, row), with fixed (header) rows at the top and
+// fixed columns at the left that are part of the cell numbering but can never hold the
+// cursor. Texts are std::string in UTF-8; a cell keeps the exact bytes it was given, so
+// texts in other encodings come back unchanged unless the user edits them.
+//
+// The cursor (Col, Row) is always a non-fixed cell. OnClick runs after every move of the
+// cursor to another cell, by the mouse, the keyboard (arrows, Tab, Home, End, page keys)
+// or the program (SetCol, SetRow), and for a mouse press on the current cell. OnKeyDown
+// runs before the grid (or its cell editor) handles a key; setting the key to 0 swallows
+// it. With editing on, Cell reads the open editor's live text, and moving the cursor
+// commits the edit first.
+#include "platform/qt/Events.h"
+
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <string>
+
+class TStringGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+
+    int ColCount() const { return columnCount(); }
+    int RowCount() const { return rowCount(); }
+    // Resizing keeps the texts of the cells that remain; a cursor beyond the new size moves
+    // to the last cell without running OnClick.
+    void SetColCount(int count);
+    void SetRowCount(int count);
+    int FixedCols() const { return fixedCols; }
+    int FixedRows() const { return fixedRows; }
+    void SetFixedCols(int count);
+    void SetFixedRows(int count);
+
+    int Col() const { return col; }
+    int Row() const { return row; }
+    // Moves the cursor; a column or row out of range or fixed is ignored. Runs OnClick when
+    // the cursor moved.
+    void SetCol(int column);
+    void SetRow(int row);
+
+    std::string Cell(int column, int row) const;
+    void SetCell(int column, int row, const std::string& text);
+
+    // Cells[col][row] reads and writes one cell.
+    class CellRef {
+    public:
+        CellRef(TStringGrid& grid, int column, int row) : grid(grid), column(column), row(row) {}
+        CellRef& operator=(const std::string& text)
+        {
+            grid.SetCell(column, row, text);
+            return *this;
+        }
+        CellRef& operator=(const CellRef& other) { return *this = other.str(); }
+        std::string str() const { return grid.Cell(column, row); }
+        operator std::string() const { return str(); }
+        // Valid until the end of the full expression that holds the reference.
+        const char* c_str() const { return (text = str()).c_str(); }
+
+    private:
+        TStringGrid& grid;
+        int column, row;
+        mutable std::string text;
+    };
+    class ColumnRef {
+    public:
+        ColumnRef(TStringGrid& grid, int column) : grid(grid), column(column) {}
+        CellRef operator[](int row) const { return CellRef(grid, column, row); }
+
+    private:
+        TStringGrid& grid;
+        int column;
+    };
+    class CellsRef {
+    public:
+        explicit CellsRef(TStringGrid& grid) : grid(grid) {}
+        ColumnRef operator[](int column) const { return ColumnRef(grid, column); }
+
+    private:
+        TStringGrid& grid;
+    };
+    CellsRef Cells{*this};
+
+    // Cell editing (typing, F2, a double click or a click on the current cell opens the
+    // editor on a non-fixed cell). Off by default.
+    void SetEditing(bool on);
+    bool Editing() const { return editing; }
+    // True while a cell editor is open.
+    bool EditorMode() const;
+
+    void SetColWidth(int column, int width);
+    void SetDefaultRowHeight(int height);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TKeyEvent OnKeyDown;
+    TMouseMoveEvent OnMouseMove;
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+private:
+    class Delegate;
+    friend class Delegate;
+
+    bool IsFixed(int column, int row) const { return column < fixedCols || row < fixedRows; }
+    bool IsCursorCell(int column, int row) const;
+    QTableWidgetItem* Item(int column, int row);
+    void StyleCells();
+    void ClampCursor();
+    void MoveCursorTo(int column, int row);
+    void OnQtCurrentChanged(int row, int column);
+    // Runs OnKeyDown once per key event; true when the handler swallowed the key.
+    bool KeyDown(QKeyEvent* event);
+
+    int fixedCols = 1, fixedRows = 1;
+    int col = 1, row = 1;
+    bool editing = false;
+    bool quiet = false; // cursor changes made here do not run OnClick
+    const QEvent* lastKey = nullptr;
+    Delegate* delegate;
+};

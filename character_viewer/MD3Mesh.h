@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class ByteReader;
+
 class MD3Mesh {
 public:
     char name[64] = {};
@@ -37,6 +39,11 @@ public:
     // Sets the vertex list to frame j, or to the blend u x frame i + t x frame next.
     void SetFrameVertices(uint32_t j);
     void BlendFrameVertices(uint32_t i, uint32_t next, float t);
+
+    // The file's pieces shared with the model reader: the ident "IDP3" (case-sensitive) and
+    // a 64-byte name field, cut to 63 characters when it holds no terminating zero.
+    static bool ReadIdent(ByteReader& r);
+    static void ReadName(ByteReader& r, char (&out)[64]);
 
 private:
     void Free();

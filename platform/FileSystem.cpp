@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -86,23 +87,29 @@ std::string ResolveFileName(const char* name)
     return cur;
 }
 
+namespace {
+// The path to write a name to: an existing file of that name in any case is written over, as
+// on Windows; otherwise the file is made with its name as given in the folder it names.
+std::string ResolveForWrite(const char* name)
+{
+    std::string resolved = ResolveFileName(name);
+    if (Exists(resolved))
+        return resolved;
+    const std::string p = Slashes(name);
+    const size_t slash = p.rfind('/');
+    if (slash == std::string::npos)
+        return p;
+    return ResolveFileName(p.substr(0, slash).c_str()) + p.substr(slash);
+}
+} // namespace
+
 FILE* OpenFile(const char* name, const char* mode)
 {
     if (!name || !*name || !mode)
         return nullptr;
-    std::string path;
-    if (mode[0] == 'r') {
-        path = ResolveFileName(name);
-        if (IsFolder(path))
-            return nullptr;
-    } else {
-        // Only the folder needs to exist; the file itself is created with the name as given.
-        std::string p = Slashes(name);
-        size_t slash = p.rfind('/');
-        path = slash == std::string::npos
-                   ? p
-                   : ResolveFileName(p.substr(0, slash).c_str()) + p.substr(slash);
-    }
+    const std::string path = mode[0] == 'r' ? ResolveFileName(name) : ResolveForWrite(name);
+    if (IsFolder(path))
+        return nullptr;
     return std::fopen(path.c_str(), mode);
 }
 
@@ -234,7 +241,8 @@ std::string ProgramFolder()
     return slash == std::string::npos ? std::string("./") : exe.substr(0, slash + 1);
 }
 
-bool MatchPattern(const char* name, const char* pattern)
+namespace {
+bool MatchWildcards(const char* name, const char* pattern)
 {
     // Iterative wildcard match with one backtrack point for the last '*'.
     const char* star = nullptr;
@@ -258,6 +266,20 @@ bool MatchPattern(const char* name, const char* pattern)
     while (*pattern == '*')
         ++pattern;
     return *pattern == 0;
+}
+} // namespace
+
+bool MatchPattern(const char* name, const char* pattern)
+{
+    if (!name || !pattern)
+        return false;
+    if (MatchWildcards(name, pattern))
+        return true;
+    // As on Windows, a closing ".*" also matches a name without an extension ("*.*" all).
+    const size_t n = std::strlen(pattern);
+    if (n >= 2 && pattern[n - 2] == '.' && pattern[n - 1] == '*' && !std::strchr(name, '.'))
+        return MatchWildcards(name, std::string(pattern, n - 2).c_str());
+    return false;
 }
 
 std::vector<std::string> ListFolder(const char* folder, const char* pattern)
@@ -287,12 +309,9 @@ bool WriteFileReplacing(const char* name, const void* data, size_t size)
 {
     if (!name || !*name)
         return false;
-    std::string target = Slashes(name);
-    if (!Exists(target)) {
-        std::string resolved = ResolveFileName(name);
-        if (Exists(resolved))
-            target = resolved;
-    }
+    const std::string target = ResolveForWrite(name);
+    if (IsFolder(target))
+        return false;
     std::string temp = target + ".tmp-XXXXXX";
     std::vector<char> tmpl(temp.begin(), temp.end());
     tmpl.push_back(0);
@@ -313,10 +332,20 @@ bool WriteFileReplacing(const char* name, const void* data, size_t size)
             left -= static_cast<size_t>(put);
         }
     }
-    // Keep the usual permissions of a new file rather than mkstemp's 0600.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ok = ok && ::fchmod(fd, 0666 & ~mask) == 0;
+    // A replaced file keeps its permissions; a new one gets the usual ones, not mkstemp's 0600.
+    struct stat old;
+    mode_t mode;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ok = ok && ::fchmod(fd, mode) == 0;
+    // The data must be on disk before the rename makes it the file, or a crash could leave
+    // an empty file in place of the old one.
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmpl.data(), target.c_str()) == 0;
     if (!ok)

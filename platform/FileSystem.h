@@ -13,7 +13,8 @@
 // name with '\' read as '/'.
 std::string ResolveFileName(const char* name);
 
-// fopen through ResolveFileName (for writing, only the folder part is resolved).
+// fopen through ResolveFileName. For writing, an existing file matched without regard to
+// case is written over; otherwise the file is made as named in its (resolved) folder.
 // Folders are never opened as files.
 FILE* OpenFile(const char* name, const char* mode);
 
@@ -34,10 +35,11 @@ std::string ProgramFileName();  // the executable's file name, without its folde
 std::string ProgramFolder();    // the executable's folder, ending in '/'
 
 // Names (without folder) of the plain files in a folder whose names match a Windows pattern
-// such as "*.3DS" without regard to case, sorted by name.
+// such as "*.3DS" without regard to case ("*.*" matches every name), sorted by name.
 std::vector<std::string> ListFolder(const char* folder, const char* pattern);
 
-// Case-insensitive match of a name against a pattern of '*' and '?'.
+// Case-insensitive match of a name against a pattern of '*' and '?'; a closing ".*" also
+// matches a name without a dot.
 bool MatchPattern(const char* name, const char* pattern);
 
 // Writes a whole file through a temporary file beside it, renamed over the target only

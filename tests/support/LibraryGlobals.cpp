@@ -3,8 +3,12 @@
 #include "tests/support/TestSupport.h"
 
 #include "TQLIB/foundation/tqSearchPath.h"
+#include "TQLIB/view/tqRenderDevice.h"
+#include "TQLIB/view/tqTexture.h"
 
 tqSearchPath gSearchPath;
+tqRenderDevice gDevice;
+tqTexture gTextures;
 
 std::vector<std::string> gNotFoundReports;
 

@@ -1,0 +1,166 @@
+// The headless back end of the GL context steps: EGL on Mesa's surfaceless platform, which
+// needs no display, with a pbuffer as the window's surface.
+#include "platform/GLContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+struct HeadlessDC : GLDeviceContext {
+    using GLDeviceContext::GLDeviceContext;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    std::vector<EGLConfig> configs;  // the choices of the last ChoosePixelFormat
+    int format = 0;
+    EGLSurface surface = EGL_NO_SURFACE;
+};
+
+struct HeadlessRC : GLRenderingContext {
+    using GLRenderingContext::GLRenderingContext;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+};
+
+// One surfaceless display for the process, initialized while device contexts use it.
+EGLDisplay gDisplay = EGL_NO_DISPLAY;
+int gDisplayUsers = 0;
+
+EGLDisplay AcquireDisplay()
+{
+    if (gDisplayUsers == 0) {
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (!getPlatformDisplay)
+            return EGL_NO_DISPLAY;
+        EGLDisplay display =
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        EGLint major = 0, minor = 0;
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+            return EGL_NO_DISPLAY;
+        gDisplay = display;
+    }
+    ++gDisplayUsers;
+    return gDisplay;
+}
+
+void ReleaseDisplay()
+{
+    if (gDisplayUsers > 0 && --gDisplayUsers == 0) {
+        eglTerminate(gDisplay);
+        gDisplay = EGL_NO_DISPLAY;
+    }
+}
+
+} // namespace
+
+HeadlessGLContext::HeadlessGLContext(int width, int height) : width(width), height(height) {}
+
+HeadlessGLContext::~HeadlessGLContext() = default;
+
+HDC HeadlessGLContext::DoGetDC()
+{
+    EGLDisplay display = AcquireDisplay();
+    if (display == EGL_NO_DISPLAY)
+        return nullptr;
+    auto* dc = new HeadlessDC(this);
+    dc->display = display;
+    return dc;
+}
+
+bool HeadlessGLContext::DoReleaseDC(HDC handle)
+{
+    auto* dc = static_cast<HeadlessDC*>(handle);
+    const bool ok = dc->surface == EGL_NO_SURFACE || eglDestroySurface(dc->display, dc->surface);
+    delete dc;
+    ReleaseDisplay();
+    return ok;
+}
+
+int HeadlessGLContext::DoChoosePixelFormat(HDC handle, const PIXELFORMATDESCRIPTOR& pfd)
+{
+    auto* dc = static_cast<HeadlessDC*>(handle);
+    if (!(pfd.dwFlags & PFD_SUPPORT_OPENGL) || pfd.iPixelType != PFD_TYPE_RGBA)
+        return 0;
+    // 16 colour bits are 5-6-5; more are 8 bits per channel. EGL offers the deepest first.
+    const bool deep = pfd.cColorBits > 16;
+    const EGLint attributes[] = {
+        EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+        EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+        EGL_RED_SIZE, deep ? 8 : 5,
+        EGL_GREEN_SIZE, deep ? 8 : 6,
+        EGL_BLUE_SIZE, deep ? 8 : 5,
+        EGL_ALPHA_SIZE, pfd.cAlphaBits,
+        EGL_DEPTH_SIZE, pfd.cDepthBits,
+        EGL_STENCIL_SIZE, pfd.cStencilBits,
+        EGL_NONE,
+    };
+    EGLint count = 0;
+    if (!eglChooseConfig(dc->display, attributes, nullptr, 0, &count) || count <= 0)
+        return 0;
+    dc->configs.assign(static_cast<std::size_t>(count), nullptr);
+    if (!eglChooseConfig(dc->display, attributes, dc->configs.data(), count, &count) || count <= 0)
+        return 0;
+    dc->configs.resize(static_cast<std::size_t>(count));
+    return 1;
+}
+
+bool HeadlessGLContext::DoSetPixelFormat(HDC handle, int format, const PIXELFORMATDESCRIPTOR&)
+{
+    auto* dc = static_cast<HeadlessDC*>(handle);
+    if (dc->surface != EGL_NO_SURFACE)  // a window's format is set once
+        return format == dc->format;
+    if (format > static_cast<int>(dc->configs.size()))
+        return false;
+    const EGLint attributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    dc->surface = eglCreatePbufferSurface(dc->display, dc->configs[format - 1], attributes);
+    if (dc->surface == EGL_NO_SURFACE)
+        return false;
+    dc->format = format;
+    return true;
+}
+
+HGLRC HeadlessGLContext::DoCreateContext(HDC handle)
+{
+    auto* dc = static_cast<HeadlessDC*>(handle);
+    if (dc->surface == EGL_NO_SURFACE || !eglBindAPI(EGL_OPENGL_API))
+        return nullptr;
+    // No attributes: a compatibility context with the fixed-function pipeline.
+    EGLContext context =
+        eglCreateContext(dc->display, dc->configs[dc->format - 1], EGL_NO_CONTEXT, nullptr);
+    if (context == EGL_NO_CONTEXT)
+        return nullptr;
+    auto* rc = new HeadlessRC(this);
+    rc->display = dc->display;
+    rc->context = context;
+    return rc;
+}
+
+bool HeadlessGLContext::DoMakeCurrent(HDC dcHandle, HGLRC rcHandle)
+{
+    auto* dc = static_cast<HeadlessDC*>(dcHandle);
+    auto* rc = static_cast<HeadlessRC*>(rcHandle);
+    return eglMakeCurrent(dc->display, dc->surface, dc->surface, rc->context);
+}
+
+bool HeadlessGLContext::DoDoneCurrent(HGLRC rcHandle)
+{
+    auto* rc = static_cast<HeadlessRC*>(rcHandle);
+    return eglMakeCurrent(rc->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+bool HeadlessGLContext::DoDeleteContext(HGLRC rcHandle)
+{
+    auto* rc = static_cast<HeadlessRC*>(rcHandle);
+    const bool ok = eglDestroyContext(rc->display, rc->context);
+    delete rc;
+    return ok;
+}
+
+bool HeadlessGLContext::DoSwapBuffers(HDC handle)
+{
+    auto* dc = static_cast<HeadlessDC*>(handle);
+    return dc->surface != EGL_NO_SURFACE && eglSwapBuffers(dc->display, dc->surface);
+}

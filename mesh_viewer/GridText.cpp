@@ -1,6 +1,5 @@
 #include "mesh_viewer/GridText.h"
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -74,8 +73,19 @@ bool ParseGridFloat(const char* text, float& value)
         return true;
     }
     // "inf" and "nan" read as numbers too, and are refused like numbers beyond a float's range.
-    if (!std::isfinite(parsed) || std::fabs(parsed) > FLT_MAX)
+    // From 2^128 - 2^103 on, a double rounds to a float's infinity.
+    if (!std::isfinite(parsed) || std::fabs(parsed) >= 0x1.ffffffp127)
         return false;
     value = static_cast<float>(negative ? -parsed : parsed);
     return true;
+}
+
+std::string FixedText(double value, int width, int precision)
+{
+    char buf[400];
+    auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    std::string text = error == std::errc() ? std::string(buf, end) : std::string("nan");
+    if (static_cast<int>(text.size()) < width)
+        text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+    return text;
 }

@@ -11,3 +11,6 @@ std::string GridFloatText(double value);
 // that is no number reads as 0), into a float. False when the number is not finite or
 // does not fit a float; value is then left as it was.
 bool ParseGridFloat(const char* text, float& value);
+
+// printf's "%<width>.<precision>f" without regard to the locale.
+std::string FixedText(double value, int width, int precision);

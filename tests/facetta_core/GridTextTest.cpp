@@ -94,7 +94,7 @@ TEST(GridText, CellsReadLikeAtof)
 
 TEST(GridText, NonFiniteAndOutOfRangeAreRefused)
 {
-    for (const char* text : {"inf", "-INF", "nan", "infinity", "1e39", "-1e39", "1e400"}) {
+    for (const char* text : {"inf", "-INF", "nan", "infinity", "3.5e38", "-1e39", "1e400"}) {
         float v = 4.0f;
         EXPECT_FALSE(ParseGridFloat(text, v)) << text;
         EXPECT_EQ(v, 4.0f) << text;

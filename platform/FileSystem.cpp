@@ -58,11 +58,19 @@ std::string ResolveFileName(const char* name)
     if (Exists(name))
         return name;
     std::string p = Slashes(name);
-    if (p.empty() || Exists(p))
+    if (p.empty() || (p != name && Exists(p)))
         return p;
 
     std::string cur = p[0] == '/' ? "/" : "";
     size_t pos = 0;
+    // Most names differ only in their last part: when the folder exists as written, match
+    // only that part rather than every folder from the root.
+    const size_t end = p.back() == '/' ? p.size() - 1 : p.size();
+    const size_t last = end > 0 ? p.rfind('/', end - 1) : std::string::npos;
+    if (last != std::string::npos && last > 0 && IsFolder(p.substr(0, last))) {
+        cur = p.substr(0, last + 1);
+        pos = last + 1;
+    }
     while (pos < p.size()) {
         size_t next = p.find('/', pos);
         if (next == std::string::npos)
@@ -108,9 +116,14 @@ FILE* OpenFile(const char* name, const char* mode)
     if (!name || !*name || !mode)
         return nullptr;
     const std::string path = mode[0] == 'r' ? ResolveFileName(name) : ResolveForWrite(name);
-    if (IsFolder(path))
+    FILE* f = std::fopen(path.c_str(), mode);
+    // Reading a folder opens on Linux; it is not a file.
+    struct stat st;
+    if (f && ::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
         return nullptr;
-    return std::fopen(path.c_str(), mode);
+    }
+    return f;
 }
 
 int OpenExistingForRead(const char* name)

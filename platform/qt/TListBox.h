@@ -3,7 +3,8 @@
 // multiple selection it is the item that has the focus, and Selected tells each item.
 // OnClick runs after the user picks an item with the left mouse button or moves the
 // selection with the keyboard; changes made by the program run nothing. The right button
-// leaves the selection alone (it opens an attached popup menu).
+// leaves the selection alone (it opens an attached popup menu), and dragging with a held
+// button does not extend the selection.
 #include "platform/qt/Events.h"
 
 #include <QListWidget>
@@ -43,6 +44,6 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -101,6 +101,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
@@ -108,19 +109,25 @@ private:
     friend class Delegate;
 
     bool IsFixed(int column, int row) const { return column < fixedCols || row < fixedRows; }
-    bool IsCursorCell(int column, int row) const;
-    QTableWidgetItem* Item(int column, int row);
-    void StyleCells();
+    bool InRange(int column, int row) const;
+    void SyncCursor();
     void ClampCursor();
     void MoveCursorTo(int column, int row);
-    void OnQtCurrentChanged(int row, int column);
-    // Runs OnKeyDown once per key event; true when the handler swallowed the key.
+    void QtCurrentChanged(int row, int column);
+    // Runs OnKeyDown; true when the handler swallowed the key.
     bool KeyDown(QKeyEvent* event);
+    // Runs Qt's own handling of an input event; a cursor move that it makes runs OnClick
+    // once it is done, not from inside Qt's selection code.
+    template <class Handling>
+    void Deferred(Handling&& handling);
+    void RunClick();
 
     int fixedCols = 1, fixedRows = 1;
     int col = 1, row = 1;
     bool editing = false;
-    bool quiet = false; // cursor changes made here do not run OnClick
-    const QEvent* lastKey = nullptr;
+    bool quiet = false; // Qt cursor changes made by this class itself run nothing
+    bool handlingKey = false; // OnKeyDown has run for the key being handled
+    int deferDepth = 0;
+    bool clickPending = false;
     Delegate* delegate;
 };

@@ -1,0 +1,6 @@
+#include "platform/qt/TTreeView.h"
+
+TTreeView::TTreeView(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+}

@@ -1,0 +1,77 @@
+#pragma once
+// MD3Mgr: Rigora's characters, the current one, the model loaded for it with its tag names
+// and the tag that takes a weapon; it also reads and writes the character list files.
+#include "TQLIB/List"
+#include "TQLIB/foundation/TQSTR.h"
+#include "TQLIB/foundation/TQVEC.h"
+#include "character_viewer/MD3Model.h"
+#include "character_viewer/MDHead.h"
+
+#include <cstdint>
+#include <string>
+
+class tqCamera;
+
+class MD3Mgr {
+public:
+    // Results of LoadCurrent, kept in `status`.
+    enum : int8_t {
+        kLoaded = 0,
+        kNoCurrent = -1,
+        kFileNotFound = -2,
+        kReadFailed = -3, // the file opened but is no MD3 model: no model is left loaded
+    };
+    enum class SaveResult { Saved, NothingToSave, NameRefused, WriteFailed };
+
+    tq::List<MDHead*> heads; // owned
+    MDHead* current = nullptr;
+    MD3Model* model = nullptr; // owned, with the models attached at its tags
+    tq::List<char*> tagNames;  // the names of model's tags in frame 0, pointing into model
+    int32_t currentTag = 0;
+    TQSTR weaponModel; // bare file names of the last weapon model and skin set
+    TQSTR weaponSkin;
+    TQVEC3 center{0.0f, 0.0f, 0.0f};
+    int8_t status = kLoaded;
+
+    // Where skins come from (the program's texture manager unless a test records them), and
+    // the camera that a loaded model's centre is shown to (none: no camera is moved).
+    int (*loadTexture)(const char* name);
+    tqCamera* camera;
+
+    explicit MD3Mgr(tqCamera* camera = nullptr);
+    ~MD3Mgr();
+    MD3Mgr(const MD3Mgr&) = delete;
+    MD3Mgr& operator=(const MD3Mgr&) = delete;
+
+    void Clear();
+    void AddHead();
+    MDHead* Select(int i);
+    int8_t LoadCurrent();
+    void Animate(float dt);
+    void DeleteCurrent();
+    MD3Mesh* AttachedSurface() const;
+    MD3Model* AttachedModel() const;
+    // The current tag's name; "" when there are no tag names.
+    const char* CurrentTagName() const;
+    // Moves the weapon tag to the next tag name, back to 0 after the last (0 without tags).
+    void NextTag();
+
+    // Reads the weapon model's file through the search path and hangs it at the current
+    // tag; false (nothing attached, weaponModel kept) without tag names or file.
+    bool AttachWeapon(const char* bareName);
+    // Gives the texture to the attached model's first surface name, and keeps the name.
+    void SetWeaponSkin(const char* bareName, int texture);
+
+    // Character list files: the list and its side file (the name with "NID" in place of its
+    // last three characters).
+    void Load(const char* path);
+    SaveResult Save(const char* path);
+    bool SaveIds(const char* path);
+    void ApplyIdLine(char* line);
+};
+
+// The side file's name for a list file: "" for a name shorter than three characters.
+std::string SideFileName(const char* path);
+// A list name that its own side file would overwrite: one ending in "NID" (any letter case,
+// since names are matched without regard to case), or shorter than three characters.
+bool IsRefusedListName(const char* path);

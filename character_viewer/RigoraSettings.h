@@ -1,0 +1,17 @@
+#pragma once
+// "Rigora.ini": the search folders, one per line, each the folder's stored text (ending in
+// "/" or "\") and "\r\n"; no count line and nothing else.
+#include "TQLIB/foundation/tqSearchPath.h"
+
+#include <string>
+
+// The settings file beside the program: programFolder already ends in a separator.
+std::string SettingsFileName(const char* programFolder);
+
+// Adds each line's folder to the path (a folder already present is skipped); a missing or
+// empty file adds nothing, and a last line without "\n" is not read.
+void LoadSearchPaths(tqSearchPath& path, const char* fileName);
+
+// Writes every folder of the path; the old file is replaced only when the whole new one was
+// written, so a failed save keeps the previous folders.
+bool SaveSearchPaths(const tqSearchPath& path, const char* fileName);

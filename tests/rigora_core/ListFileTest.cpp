@@ -1,0 +1,294 @@
+// Character list files and their "NID" side files, read and written as bytes.
+#include "character_viewer/MD3Mgr.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Seg {
+    int start, end, loopStart, loopEnd, id;
+};
+struct Head {
+    std::string id, name, model, skin;
+    std::vector<Seg> segs;
+};
+
+std::vector<Head> Heads(const MD3Mgr& mgr)
+{
+    std::vector<Head> out;
+    for (int i = 0; i < mgr.heads.num; ++i) {
+        const MDHead& h = *mgr.heads.element[i];
+        EXPECT_EQ(h.segmentCount, h.segments.num);
+        Head r{h.id.Safe(), h.name.Safe(), h.modelFile.Safe(), h.skinFile.Safe(), {}};
+        for (int s = 0; s < h.segments.num; ++s) {
+            const MDFrameSeg& g = h.segments.element[s];
+            r.segs.push_back({g.start, g.end, g.loopStart, g.loopEnd, g.id});
+        }
+        out.push_back(r);
+    }
+    return out;
+}
+
+bool operator==(const Seg& a, const Seg& b)
+{
+    return a.start == b.start && a.end == b.end && a.loopStart == b.loopStart &&
+           a.loopEnd == b.loopEnd && a.id == b.id;
+}
+bool operator==(const Head& a, const Head& b)
+{
+    return a.id == b.id && a.name == b.name && a.model == b.model && a.skin == b.skin &&
+           a.segs == b.segs;
+}
+void PrintTo(const Head& h, std::ostream* os)
+{
+    *os << "{" << h.id << "|" << h.name << "|" << h.model << "|" << h.skin << "|";
+    for (const Seg& s : h.segs)
+        *os << "(" << s.start << " " << s.end << " " << s.loopStart << " " << s.loopEnd << " #"
+            << s.id << ")";
+    *os << "}";
+}
+
+void AddHead(MD3Mgr& mgr, const Head& h)
+{
+    mgr.AddHead();
+    MDHead& c = *mgr.current;
+    c.id = h.id.c_str();
+    c.name = h.name.c_str();
+    c.modelFile = h.model.c_str();
+    c.skinFile = h.skin.c_str();
+    c.SetSegmentCount(static_cast<int>(h.segs.size()));
+    for (size_t i = 0; i < h.segs.size(); ++i)
+        c.segments[static_cast<int>(i)] = {h.segs[i].id, h.segs[i].start, h.segs[i].end,
+                                            h.segs[i].loopStart, h.segs[i].loopEnd};
+}
+
+const Head kKnight{"k1", "Knight", "knight.md3", "knight.tga", {{0, 10, 0, 0, 0}, {11, 30, 15, 25, 0}}};
+
+TEST(CharacterListFile, KnightLineIsWrittenByteForByteAndReadBack)
+{
+    TempFolder dir;
+    const std::string path = (dir.path() / "chars.txt").string();
+    MD3Mgr mgr;
+    AddHead(mgr, kKnight);
+    ASSERT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::Saved);
+    EXPECT_EQ(ReadBytes(path), "k1,Knight,knight.md3,knight.tga,2,0,10,0,0,11,30,15,25,\r\n");
+    EXPECT_EQ(ReadBytes(dir.path() / "chars.NID"), "k1,2,0,0,\r\n");
+
+    MD3Mgr back;
+    back.Load(path.c_str());
+    EXPECT_EQ(Heads(back), std::vector<Head>{kKnight});
+    EXPECT_EQ(back.current, back.heads[0]);
+    EXPECT_EQ(back.model, nullptr);
+}
+
+TEST(CharacterListFile, SegmentsAndIdsRoundTripWithNegativeValues)
+{
+    TempFolder dir;
+    const std::string path = (dir.path() / "chars.txt").string();
+    const std::vector<Head> heads{
+        {"a", "Alpha", "a.md3", "a.tga", {{-5, -1, -4, -2, 7}, {2147483647, -2147483647 - 1, 0, 3, -9}}},
+        {"b", "", "", "", {}},
+        {"c", "Gamma", "c.md3", "", {{1, 2, 0, 0, 42}}},
+    };
+    MD3Mgr mgr;
+    for (const Head& h : heads)
+        AddHead(mgr, h);
+    ASSERT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::Saved);
+    EXPECT_EQ(ReadBytes(dir.path() / "chars.NID"), "a,2,7,-9,\r\nb,0,\r\nc,1,42,\r\n");
+    MD3Mgr back;
+    back.Load(path.c_str());
+    EXPECT_EQ(Heads(back), heads);
+    EXPECT_EQ(back.current, back.heads[2]);
+}
+
+TEST(CharacterListFile, TextsAreBytesWhateverTheirEncoding)
+{
+    TempFolder dir;
+    const std::string path = (dir.path() / "chars.txt").string();
+    // Big5 for the name, UTF-8 for the model, Latin-1 and control bytes for the skin.
+    const Head odd{"\xA4\x48\xAA\xAB", "\xE9\xA8\x8E\xE5\xA3\xAB", "m\xFF\x01.md3", "s\xE9\t.tga", {}};
+    MD3Mgr mgr;
+    AddHead(mgr, odd);
+    ASSERT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::Saved);
+    EXPECT_EQ(ReadBytes(path), odd.id + "," + odd.name + "," + odd.model + "," + odd.skin + ",0,\r\n");
+    MD3Mgr back;
+    back.Load(path.c_str());
+    EXPECT_EQ(Heads(back), std::vector<Head>{odd});
+}
+
+struct LoadCase {
+    const char* what;
+    std::string list;
+    std::vector<Head> heads;
+};
+
+class LoadList : public testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadList, GivesTheseCharacters)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("list.txt", GetParam().list);
+    MD3Mgr mgr;
+    mgr.Load(path.c_str());
+    EXPECT_EQ(Heads(mgr), GetParam().heads);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterListFile, LoadList,
+    testing::Values(
+        LoadCase{"only comments", "// one\r\n//two,3,\r\n", {}},
+        LoadCase{"comment at column 0 only", "// x\r\n //y,n,m,s,0,\r\n",
+                 {{" //y", "n", "m", "s", {}}}},
+        LoadCase{"LF line ends", "a,A,a.md3,a.tga,1,1,2,3,4,\nb,B,b.md3,b.tga,0,\n",
+                 {{"a", "A", "a.md3", "a.tga", {{1, 2, 3, 4, 0}}}, {"b", "B", "b.md3", "b.tga", {}}}},
+        LoadCase{"lone CR line ends", "a,A,a.md3,a.tga,0,\rb,B,b.md3,b.tga,0,\r", {}},
+        LoadCase{"last line without line end is lost", "a,A,m,s,0,\r\nb,B,m,s,0,", {{"a", "A", "m", "s", {}}}},
+        LoadCase{"blank line is a character", "\r\n", {{"", "", "", "", {}}}},
+        LoadCase{"missing commas give the rest, then empty", "k1,Knight\r\n", {{"k1", "Knight", "", "", {}}}},
+        LoadCase{"no comma at all", "lonely\n", {{"lonely", "", "", "", {}}}},
+        LoadCase{"a comma in a name shifts the fields", "k,Sir,Knight,k.md3,k.tga,0,\r\n",
+                 {{"k", "Sir", "Knight", "k.md3", {}}}},
+        LoadCase{"negative count", "k,K,m,s,-3,1,2,3,4,\r\n", {{"k", "K", "m", "s", {}}}},
+        LoadCase{"huge count is bounded by the fields of the line", "k,K,m,s,2000000000,1,2,3,4,5,6,7,8,9,\r\n",
+                 {{"k", "K", "m", "s", {{1, 2, 3, 4, 0}, {5, 6, 7, 8, 0}}}}},
+        LoadCase{"count past the int range", "k,K,m,s,99999999999999999999,1,2,3,4,\r\n",
+                 {{"k", "K", "m", "s", {{1, 2, 3, 4, 0}}}}},
+        LoadCase{"last number without its comma still counts", "k,K,m,s,1,1,2,3,4\r\n",
+                 {{"k", "K", "m", "s", {{1, 2, 3, 4, 0}}}}},
+        LoadCase{"numbers as atol reads them", "k,K,m,s,1, 12abc,+7,x,-0,\r\n",
+                 {{"k", "K", "m", "s", {{12, 7, 0, 0, 0}}}}}),
+    [](const testing::TestParamInfo<LoadCase>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p)
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+TEST(CharacterListFile, SideFileIdsMatchByIdWithoutCaseAndAreBounded)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("list.txt",
+                                       "Hero,A,m,s,2,0,0,0,0,0,0,0,0,\r\n"
+                                       "HERO,B,m,s,2,0,0,0,0,0,0,0,0,\r\n"
+                                       "one,C,m,s,2,0,0,0,0,0,0,0,0,\r\n"
+                                       "neg,D,m,s,1,0,0,0,0,\r\n");
+    dir.Write("list.NID",
+              "hero,5,11,12,13,14,15,\r\n" // more ids than segments: the rest is ignored
+              "Hero,2,21,22,\r\n"          // the first character again, never the second
+              "ONE,1,31,\r\n"              // only segment 0
+              "neg,-1,99,\r\n"             // a negative count reads no id
+              "nobody,1,5,\r\n"            // no such character
+              "one,3\r\n");                // too few fields: the missing ids read as 0
+    MD3Mgr mgr;
+    mgr.Load(path.c_str());
+    auto ids = [&](int h) {
+        std::vector<int> out;
+        for (int s = 0; s < mgr.heads[h]->segments.num; ++s)
+            out.push_back(mgr.heads[h]->segments[s].id);
+        return out;
+    };
+    EXPECT_EQ(ids(0), (std::vector<int>{21, 22}));
+    EXPECT_EQ(ids(1), (std::vector<int>{0, 0}));
+    EXPECT_EQ(ids(2), (std::vector<int>{0, 0}));
+    EXPECT_EQ(ids(3), (std::vector<int>{0}));
+}
+
+TEST(CharacterListFile, OneIdLineSetsOnlyTheSegmentsItNames)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("list.txt", "one,C,m,s,2,0,0,0,0,0,0,0,0,\r\n");
+    dir.Write("list.NID", "ONE,1,31,\r\n");
+    MD3Mgr mgr;
+    mgr.Load(path.c_str());
+    EXPECT_EQ(mgr.heads[0]->segments[0].id, 31);
+    EXPECT_EQ(mgr.heads[0]->segments[1].id, 0);
+}
+
+TEST(CharacterListFile, UnreadableListLeavesNoCharacters)
+{
+    TempFolder dir;
+    std::filesystem::create_directory(dir.path() / "folder.txt");
+    const std::string empty = dir.Write("empty.txt", "");
+    for (const std::string& path : {(dir.path() / "missing.txt").string(),
+                                    (dir.path() / "folder.txt").string(), empty}) {
+        MD3Mgr mgr;
+        AddHead(mgr, kKnight);
+        mgr.Load(path.c_str());
+        EXPECT_EQ(mgr.heads.num, 0) << path;
+        EXPECT_EQ(mgr.current, nullptr);
+    }
+}
+
+TEST(CharacterListFile, SaveWithoutCharactersLeavesTheFiles)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("list.txt", "old list");
+    dir.Write("list.NID", "old ids");
+    MD3Mgr mgr;
+    EXPECT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::NothingToSave);
+    EXPECT_EQ(ReadBytes(path), "old list");
+    EXPECT_EQ(ReadBytes(dir.path() / "list.NID"), "old ids");
+}
+
+TEST(CharacterListFile, SideFileReplacesTheLastThreeCharacters)
+{
+    EXPECT_EQ(SideFileName("/a/list.txt"), "/a/list.NID");
+    EXPECT_EQ(SideFileName("/a/list.dat"), "/a/list.NID");
+    EXPECT_EQ(SideFileName("/a/chars"), "/a/chNID");
+    EXPECT_EQ(SideFileName("ab"), "");
+
+    TempFolder dir;
+    const std::string path = (dir.path() / "chars").string();
+    MD3Mgr mgr;
+    AddHead(mgr, kKnight);
+    ASSERT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::Saved);
+    EXPECT_EQ(ReadBytes(dir.path() / "chNID"), "k1,2,0,0,\r\n");
+}
+
+TEST(CharacterListFile, ListNamedLikeItsSideFileIsRefused)
+{
+    TempFolder dir;
+    MD3Mgr mgr;
+    AddHead(mgr, kKnight);
+    for (const char* name : {"list.NID", "list.nid", "LISTNiD"}) {
+        const std::string path = dir.Write(name, "kept");
+        EXPECT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::NameRefused) << name;
+        EXPECT_EQ(ReadBytes(path), "kept");
+        std::filesystem::remove(path);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(CharacterListFile, FailedListWriteKeepsBothOldFiles)
+{
+    TempFolder dir;
+    // A folder where the list should be: the list cannot be replaced.
+    std::filesystem::create_directory(dir.path() / "list.txt");
+    dir.Write("list.NID", "old ids");
+    MD3Mgr mgr;
+    AddHead(mgr, kKnight);
+    EXPECT_EQ(mgr.Save((dir.path() / "list.txt").string().c_str()), MD3Mgr::SaveResult::WriteFailed);
+    EXPECT_EQ(ReadBytes(dir.path() / "list.NID"), "old ids");
+
+    const std::string nowhere = (dir.path() / "no folder" / "list.txt").string();
+    EXPECT_EQ(mgr.Save(nowhere.c_str()), MD3Mgr::SaveResult::WriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "no folder"));
+}
+
+TEST(CharacterListFile, SaveOverwritesAnOlderLongerList)
+{
+    TempFolder dir;
+    const std::string path = dir.Write("list.txt", std::string(1000, 'x') + "\r\n");
+    MD3Mgr mgr;
+    AddHead(mgr, {"z", "Z", "z.md3", "z.tga", {}});
+    ASSERT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::Saved);
+    EXPECT_EQ(ReadBytes(path), "z,Z,z.md3,z.tga,0,\r\n");
+}
+
+} // namespace

@@ -63,11 +63,15 @@ TQSTR& TQSTR::operator+=(const TQSTR& other)
 
 TQSTR& TQSTR::Format(const char* format, ...)
 {
+    if (!format) {
+        Clear();
+        return *this;
+    }
     // Longer texts are cut at 511 characters and their terminator.
     auto scratch = std::make_unique<char[]>(512);
     va_list args;
     va_start(args, format);
-    std::vsnprintf(scratch.get(), 512, format ? format : "", args);
+    std::vsnprintf(scratch.get(), 512, format, args);
     va_end(args);
     return Set(scratch.get());
 }

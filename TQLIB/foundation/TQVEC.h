@@ -92,7 +92,7 @@ struct TQVEC4 : TQQUAT {
     TQVEC4() = default;
     ~TQVEC4() = default;
 
-    float Length() const { return TQQUAT::Length(); }
+    // Length is the quaternion's: all four components.
     // Normalizes in place when the length is above 0 and returns a copy.
     TQVEC4 Normalize();
 };

@@ -9,6 +9,8 @@
 #include <strings.h>
 #include <string>
 
+const char* tqImage::libraryName = PIXLOAD_LIBRARY_NAME;
+
 tqImage::tqImage() { BindLibrary(); }
 
 tqImage::~tqImage()
@@ -20,10 +22,10 @@ tqImage::~tqImage()
 
 void tqImage::BindLibrary()
 {
-    const std::string beside = ProgramFolder() + PIXLOAD_LIBRARY_NAME;
+    const std::string beside = ProgramFolder() + libraryName;
     library = LoadModule(beside.c_str());
     if (!library)
-        library = LoadModule(PIXLOAD_LIBRARY_NAME);
+        library = LoadModule(libraryName);
     if (!library)
         return;
     loadTGA = reinterpret_cast<PixloadDecodeFn>(ModuleSymbol(library, "_LoadTGA"));

@@ -6,6 +6,9 @@
 
 class tqImage {
 public:
+    // The library's file name; tests point it elsewhere.
+    static const char* libraryName;
+
     void* library = nullptr;
     PixloadDecodeFn loadBMP = nullptr;
     PixloadDecodeFn loadTGA = nullptr;

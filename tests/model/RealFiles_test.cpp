@@ -114,6 +114,11 @@ void ExpectClose(float got, double want, const char* what)
     EXPECT_NEAR(got, want, 1e-5 * (1 + std::fabs(want))) << what;
 }
 
+template <class T> bool SameBytes(const tq::List<T>& a, const tq::List<T>& b)
+{
+    return a.num == b.num && (a.num == 0 || std::memcmp(a.element, b.element, sizeof(T) * size_t(a.num)) == 0);
+}
+
 // The model-file round trip of a whole scene.
 void ExpectSavedAndReadBack(const std::string& path)
 {
@@ -134,9 +139,9 @@ void ExpectSavedAndReadBack(const std::string& path)
         ASSERT_EQ(a.vertices.num, b.vertices.num);
         ASSERT_EQ(a.texcoords.num, b.texcoords.num);
         ASSERT_EQ(a.indices.num, b.indices.num);
-        EXPECT_EQ(std::memcmp(a.vertices.element, b.vertices.element, size_t(a.vertices.num) * 12), 0);
-        EXPECT_EQ(std::memcmp(a.texcoords.element, b.texcoords.element, size_t(a.texcoords.num) * 8), 0);
-        EXPECT_EQ(std::memcmp(a.indices.element, b.indices.element, size_t(a.indices.num) * 4), 0);
+        EXPECT_TRUE(SameBytes(a.vertices, b.vertices));
+        EXPECT_TRUE(SameBytes(a.texcoords, b.texcoords));
+        EXPECT_TRUE(SameBytes(a.indices, b.indices));
     }
     if (group->meshes.num) {
         EXPECT_EQ(back->bboxMin, group->bboxMin);

@@ -1,0 +1,390 @@
+#include "mesh_viewer/app/Main.h"
+
+#include "TQLIB/foundation/tqSearchPath.h"
+#include "TQLIB/model/tqModelFile.h"
+#include "mesh_viewer/MeshMgr.h"
+#include "mesh_viewer/View.h"
+#include "platform/qt/QtGLContext.h"
+#include "tests/support/TestSupport.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kModels = TQ_3DS_MODELS;
+
+// The main form as the user meets it: started in a temporary folder, its dialogs answered
+// from a queue (an empty answer cancels), its message boxes recorded.
+class Form : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!fs::exists(kModels / "test1.3ds"))
+            GTEST_SKIP() << "assimp-testmodels is not installed";
+        saved = fs::current_path();
+        fs::current_path(dir.path());
+        fs::create_directory(dir.path() / "models");
+        fs::copy_file(kModels / "test1.3ds", dir.path() / "models" / "Car.3ds");
+        fs::copy_file(kModels / "RotatingCube.3DS", dir.path() / "models" / "CUBE.3DS");
+        gSearchPath.Clear();
+        gMeshMgr.Clear();
+        previousHook = TFileDialog::SetAnswerHook([this](TFileDialog& dialog) {
+            asked.push_back(dialog.Filter);
+            if (answers.empty())
+                return false;
+            const std::string answer = answers.front();
+            answers.pop_front();
+            if (answer.empty())
+                return false;
+            dialog.FileName = answer;
+            return true;
+        });
+        Open();
+    }
+    void TearDown() override
+    {
+        Close();
+        TFileDialog::SetAnswerHook(previousHook);
+        if (!saved.empty())
+            fs::current_path(saved);
+    }
+    void Open()
+    {
+        form = new TForm1(nullptr);
+        form->show();
+        QApplication::processEvents();
+    }
+    void Close()
+    {
+        delete form;
+        form = nullptr;
+    }
+    std::string Model(const char* name) const { return (dir.path() / "models" / name).string(); }
+    std::string Panel(int i) const { return form->StatusBar1->PanelText(i); }
+    std::string Cell(TStringGrid* grid, int row) const { return grid->Cell(1, row); }
+
+    // Opens a model through the open button and its dialog.
+    void OpenModel(const std::string& path)
+    {
+        answers.push_back(path);
+        form->ToolButton4->Click();
+    }
+    void ClickItem(TListBox* list, int index, Qt::KeyboardModifiers modifiers = {})
+    {
+        QListWidgetItem* item = list->item(index);
+        ASSERT_TRUE(item);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
+    }
+    // Types into the transform grid's current cell and presses a key, as the user does.
+    void TypeInGrid(const QString& text, Qt::Key key)
+    {
+        form->StringGrid1->setFocus();
+        for (QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+    }
+
+    TempFolder dir;
+    fs::path saved;
+    MessageBoxRecorder boxes;
+    TFileDialog::AnswerHook previousHook;
+    std::deque<std::string> answers;
+    std::vector<std::string> asked;
+    TForm1* form = nullptr;
+};
+
+TEST_F(Form, StartsWithItsDesignLabelsAndCameraAndSurvivesWithoutGL)
+{
+    EXPECT_EQ(form->windowTitle().toStdString(), "Facetta v0.2.2");
+    EXPECT_EQ(form->size(), QSize(800, 600));
+    EXPECT_EQ(Form1, form);
+    const char* transform[] = {"Attrib", "PosX", "PosY", "PosZ", "RotX", "RotY", "RotZ",
+                               "ScaleX", "ScaleY", "ScaleZ", "Vertices", "Triangle"};
+    ASSERT_EQ(form->StringGrid1->RowCount(), 12);
+    for (int r = 0; r < 12; ++r)
+        EXPECT_EQ(form->StringGrid1->Cell(0, r), transform[r]);
+    const char* mesh[] = {"Attrib", "Name", "Vertices", "Triangles", "ListIndex", "Texture"};
+    ASSERT_EQ(form->StringGrid2->RowCount(), 6);
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(form->StringGrid2->Cell(0, r), mesh[r]);
+    EXPECT_EQ(form->StringGrid1->Cell(1, 0), "Value");
+    EXPECT_EQ(form->ToolButton17->toolTip().toStdString(), "全目錄轉換");
+    EXPECT_EQ(form->ToolButton2->toolTip().toStdString(), "合併");
+    EXPECT_EQ(form->ListBox4->toolTip().toStdString(), "動作");
+    EXPECT_FALSE(form->ToolButton8->isEnabled());
+    EXPECT_EQ(form->Delete1->Caption(), "DeleteMesh");
+
+    EXPECT_FLOAT_EQ(gCamera.orbit.x, 45);
+    EXPECT_FLOAT_EQ(gCamera.orbit.y, 30);
+    EXPECT_FLOAT_EQ(gCamera.orbit.z, 10);
+    EXPECT_EQ(gCamera.target, TQVEC3(0, 0, 0));
+    EXPECT_EQ(form->startFolder.Safe(), fs::current_path().string());
+
+    // The offscreen platform has no GL: one "ERROR" box, and the form goes on.
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].caption, "ERROR");
+    EXPECT_EQ(form->hrc, nullptr);
+    form->FormPaint(form);
+    EXPECT_EQ(gViewWidth, form->ScrollBox1->Width());
+}
+
+TEST_F(Form, SettingsAreReadAtStartAndWrittenAtTheEnd)
+{
+    Close();
+    dir.Write("Facetta.ini", "2\r\n/kept/\r\nC:\\old\\\r\n");
+    Open();
+    ASSERT_EQ(gSearchPath.folders.num, 2);
+    OpenModel(Model("Car.3ds"));
+    Close();
+    EXPECT_EQ(ReadBytes(dir.path() / "Facetta.ini"),
+              "3\r\n/kept/\r\nC:\\old\\\r\n" + (dir.path() / "models").string() + "/\r\n");
+}
+
+TEST_F(Form, OpenSelectAndInspect)
+{
+    OpenModel(Model("Car.3ds"));
+    OpenModel(Model("CUBE.3DS"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Model|*.3ds;*.mdq", "Model|*.3ds;*.mdq"}));
+    ASSERT_EQ(form->ListBox2->Items.Count(), 2);
+    EXPECT_EQ(form->ListBox2->Items[1], "1");
+    EXPECT_EQ(gMeshMgr.currentGroup, -1);  // opening picks nothing
+
+    // Picking group 1 alone hides group 0, looks at group 1 and lists its meshes.
+    ClickItem(form->ListBox2, 1);
+    EXPECT_EQ(gMeshMgr.currentGroup, 1);
+    EXPECT_EQ(gMeshMgr.shown[0], 0);
+    EXPECT_EQ(gMeshMgr.shown[1], 1);
+    EXPECT_EQ(gMeshMgr.chosen.num, 1);
+    const tqGroup* cube = gMeshMgr.groups[1];
+    EXPECT_EQ(gCamera.target, (cube->bboxMin + cube->bboxMax) * 0.5f);
+    ASSERT_EQ(form->ListBox1->Items.Count(), cube->meshes.num);
+    EXPECT_EQ(Cell(form->StringGrid1, 1), "0");
+    EXPECT_EQ(Cell(form->StringGrid1, 7), "1");
+    int vertices = 0, indices = 0;
+    for (int k = 0; k < cube->meshes.num; ++k) {
+        vertices += cube->meshes[k]->vertices.num;
+        indices += cube->meshes[k]->indices.num;
+    }
+    EXPECT_EQ(Cell(form->StringGrid1, 10), std::to_string(vertices));
+    EXPECT_EQ(Cell(form->StringGrid1, 11), std::to_string(indices / 3));
+
+    // With Ctrl both are chosen, in increasing order.
+    ClickItem(form->ListBox2, 0, Qt::ControlModifier);
+    EXPECT_EQ(gMeshMgr.currentGroup, 0);
+    ASSERT_EQ(gMeshMgr.chosen.num, 2);
+    EXPECT_EQ(gMeshMgr.chosen[0], 0);
+    EXPECT_EQ(gMeshMgr.chosen[1], 1);
+
+    ClickItem(form->ListBox1, 0);
+    const tqMesh* mesh = gMeshMgr.groups[0]->meshes[0];
+    EXPECT_EQ(gMeshMgr.currentMesh, 0);
+    EXPECT_EQ(Cell(form->StringGrid2, 1), mesh->name.Safe());
+    EXPECT_EQ(Cell(form->StringGrid2, 2), std::to_string(mesh->vertices.num));
+    EXPECT_EQ(Cell(form->StringGrid2, 3), std::to_string(mesh->indices.num / 3));
+    EXPECT_EQ(Cell(form->StringGrid2, 4), std::to_string(mesh->indices.num));
+}
+
+TEST_F(Form, FarCentreSendsTheCameraHomeOnlyOnThePositiveSide)
+{
+    for (float x : {200000.0f, -200000.0f}) {
+        tqGroup* group = new tqGroup;
+        group->bboxMin = group->bboxMax = TQVEC3(x, 0, 0);
+        gMeshMgr.AddGroup(group);
+    }
+    FillGroupList(form);
+    ClickItem(form->ListBox2, 0);
+    EXPECT_EQ(gCamera.target, TQVEC3(0, 0, 0));
+    ClickItem(form->ListBox2, 1);
+    EXPECT_EQ(gCamera.target, TQVEC3(-200000, 0, 0));
+}
+
+TEST_F(Form, TransformGridEditsWithEnterAndArrowsThenBakes)
+{
+    OpenModel(Model("CUBE.3DS"));
+    ClickItem(form->ListBox2, 0);
+    defTransform& t = gMeshMgr.transforms[0];
+    const TQVEC3 first = gMeshMgr.groups[0]->meshes[0]->vertices[0];
+
+    form->StringGrid1->SetCol(1);
+    form->StringGrid1->SetRow(1);
+    TypeInGrid("2.5", Qt::Key_Return);
+    EXPECT_FLOAT_EQ(t.position.x, 2.5f);
+    EXPECT_EQ(form->StringGrid1->Row(), 2);  // Enter moves down one row
+
+    TypeInGrid("-4", Qt::Key_Down);  // PosY, applied by the arrow
+    EXPECT_FLOAT_EQ(t.position.y, -4.0f);
+
+    form->StringGrid1->SetRow(1);
+    TypeInGrid("abc", Qt::Key_Return);  // no number reads as 0
+    EXPECT_EQ(t.position.x, 0.0f);
+    form->StringGrid1->SetRow(1);
+    TypeInGrid("inf", Qt::Key_Return);  // refused: the value stays
+    EXPECT_EQ(t.position.x, 0.0f);
+
+    form->StringGrid1->SetRow(8);
+    TypeInGrid("0.1", Qt::Key_Return);  // ScaleY
+    EXPECT_FLOAT_EQ(t.scale.y, 0.1f);
+    FillTransformGrid(form);
+    EXPECT_EQ(Cell(form->StringGrid1, 8), "0.100000001490116");
+
+    form->StringGrid1->SetRow(11);
+    TypeInGrid("", Qt::Key_Return);  // from the last row back to row 1
+    EXPECT_EQ(form->StringGrid1->Row(), 1);
+
+    form->ToolButton2->Click();  // bake
+    EXPECT_EQ(Cell(form->StringGrid1, 2), "0");
+    EXPECT_EQ(Cell(form->StringGrid1, 8), "1");
+    const TQVEC3 baked = gMeshMgr.groups[0]->meshes[0]->vertices[0];
+    EXPECT_FLOAT_EQ(baked.y, first.y * 0.1f - 4.0f);
+}
+
+TEST_F(Form, GridDragAddsATenthPerPixelToTheSelectedRow)
+{
+    OpenModel(Model("CUBE.3DS"));
+    ClickItem(form->ListBox2, 0);
+    form->StringGrid1->SetRow(5);  // RotY
+    TShiftState left;
+    left.bits = ssLeft;
+    form->StringGrid1MouseMove(form, {}, 10, 50);
+    form->StringGrid1MouseMove(form, left, 10, 60);
+    EXPECT_NEAR(gMeshMgr.transforms[0].rotation.y, 1.0f, 1e-5f);
+    EXPECT_EQ(Cell(form->StringGrid1, 5), "1");
+    form->StringGrid1->SetRow(10);
+    form->StringGrid1MouseMove(form, left, 10, 70);
+    EXPECT_NEAR(gMeshMgr.transforms[0].rotation.y, 1.0f, 1e-5f);
+}
+
+TEST_F(Form, DeleteAndFlipThroughThePopupMenu)
+{
+    OpenModel(Model("Car.3ds"));
+    ClickItem(form->ListBox2, 0);
+    tqGroup* group = gMeshMgr.groups[0];
+    const int meshes = group->meshes.num;
+    ASSERT_GT(meshes, 1);
+    ClickItem(form->ListBox1, 0);
+    tqMesh* mesh = gMeshMgr.CurrentMesh();
+    ASSERT_TRUE(mesh);
+    ASSERT_GT(mesh->texcoords.num, 0);
+    const TQVEC2 uv = mesh->texcoords[0];
+    form->TexCoordFlipU1->Click();
+    EXPECT_EQ(mesh->texcoords[0].u, -uv.u);
+    form->TexCoordFlipV1->Click();
+    EXPECT_EQ(mesh->texcoords[0].v, -uv.v);
+
+    const TQVEC3 target = gCamera.target;
+    form->Delete1->Click();
+    EXPECT_EQ(group->meshes.num, meshes - 1);
+    EXPECT_EQ(gMeshMgr.currentMesh, -1);
+    EXPECT_EQ(form->ListBox1->Items.Count(), meshes - 1);
+    EXPECT_EQ(gCamera.target, (group->bboxMin + group->bboxMax) * 0.5f);
+    (void)target;
+    form->Delete1->Click();  // nothing current: nothing goes
+    EXPECT_EQ(group->meshes.num, meshes - 1);
+}
+
+TEST_F(Form, SaveWritesTheChosenGroupsOrSaysWhyNot)
+{
+    form->ToolButton5->Click();
+    EXPECT_EQ(Panel(2), "Error:Must Select Group");
+    EXPECT_TRUE(asked.empty());  // no dialog shown
+
+    OpenModel(Model("CUBE.3DS"));
+    ClickItem(form->ListBox2, 0);
+    gMeshMgr.transforms[0].position = TQVEC3(5, 0, 0);
+    const std::string out = (dir.path() / "saved.MDQ").string();
+    answers.push_back(out);
+    form->ToolButton5->Click();
+    EXPECT_EQ(asked.back(), "*.MDQ|*.MDQ");
+    EXPECT_EQ(Panel(2), " " + out + " Saved");
+    EXPECT_EQ(gMeshMgr.transforms[0].position, TQVEC3(0, 0, 0));  // baked first
+    std::unique_ptr<tqGroup> back(LoadModel(out.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->meshes.num, gMeshMgr.groups[0]->meshes.num);
+
+    answers.push_back("");  // cancelled: nothing changes
+    form->ToolButton5->Click();
+    EXPECT_EQ(Panel(2), " " + out + " Saved");
+
+    const std::string nowhere = (dir.path() / "missing" / "x.MDQ").string();
+    answers.push_back(nowhere);
+    form->ToolButton5->Click();
+    EXPECT_EQ(Panel(2), "Error:Saving " + nowhere + " Failed");
+}
+
+TEST_F(Form, OpenReportsWhatGivesNoGroup)
+{
+    const std::string text = dir.Write("models/notes.txt", "hello");
+    OpenModel(text);
+    EXPECT_EQ(Panel(2), "Error Loading: " + text);
+    const std::string missing = Model("gone.3ds");
+    OpenModel(missing);
+    EXPECT_EQ(Panel(2), "Error Loading: " + missing);
+    EXPECT_EQ(form->ListBox2->Items.Count(), 0);
+    answers.push_back("");
+    form->ToolButton4->Click();
+    EXPECT_EQ(Panel(2), "Error Loading: " + missing);
+}
+
+TEST_F(Form, ClearEmptiesTheLists)
+{
+    OpenModel(Model("CUBE.3DS"));
+    ClickItem(form->ListBox2, 0);
+    form->ToolButton6->Click();
+    EXPECT_EQ(gMeshMgr.groups.num, 0);
+    EXPECT_EQ(form->ListBox2->Items.Count(), 0);
+    EXPECT_EQ(form->ListBox1->Items.Count(), 0);
+    EXPECT_EQ(Cell(form->StringGrid1, 7), "1");  // the grids keep their texts
+}
+
+TEST_F(Form, ConvertAFolderThroughTwoDialogs)
+{
+    fs::create_directory(dir.path() / "out");
+    dir.Write("models/broken.3ds", "");
+    answers.push_back(Model("Car.3ds"));
+    answers.push_back((dir.path() / "out" / "any.MDQ").string());
+    form->ToolButton17->Click();
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "Car.MDQ"));
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "CUBE.MDQ"));
+    EXPECT_FALSE(fs::exists(dir.path() / "out" / "broken.MDQ"));
+    EXPECT_EQ(Panel(2), "Convert: broken.3ds");  // the last file's message stays... or its report
+    EXPECT_EQ(gMeshMgr.groups.num, 0);
+    EXPECT_EQ(gSearchPath.folders.num, 2);
+
+    answers.push_back(Model("Car.3ds"));
+    answers.push_back("");  // the target dialog cancelled: nothing converted
+    fs::remove_all(dir.path() / "out");
+    fs::create_directory(dir.path() / "out");
+    form->ToolButton17->Click();
+    EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
+}
+
+TEST_F(Form, MouseOverTheViewMovesTheCameraByItsButtons)
+{
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF at) {
+        QMouseEvent event(type, at, form->ScrollBox1->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(form->ScrollBox1, &event);
+    };
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {50, 50});
+    EXPECT_EQ(Panel(0), "Pos:  0.0, 0.0, 0.0");
+    send(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, {50, 50});
+    send(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, {50, 53});
+    EXPECT_FLOAT_EQ(gCamera.orbit.z, 10 + 3 * std::sqrt(10.0f));
+    send(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, {50, 53});
+    const float distance = gCamera.orbit.z;
+    send(QEvent::MouseButtonPress, Qt::BackButton, Qt::BackButton, {50, 53});
+    send(QEvent::MouseMove, Qt::NoButton, Qt::BackButton, {50, 60});
+    EXPECT_EQ(gCamera.orbit.z, distance);
+    send(QEvent::MouseButtonRelease, Qt::BackButton, Qt::NoButton, {50, 60});
+}
+
+} // namespace

@@ -24,13 +24,13 @@ struct HeadlessRC : GLRenderingContext {
     EGLContext context = EGL_NO_CONTEXT;
 };
 
-// One surfaceless display for the process, initialized while device contexts use it.
+// One surfaceless display for the process, initialized on first use and kept: terminating
+// it unloads the driver, which then cannot be re-entered cleanly nor its allocations traced.
 EGLDisplay gDisplay = EGL_NO_DISPLAY;
-int gDisplayUsers = 0;
 
 EGLDisplay AcquireDisplay()
 {
-    if (gDisplayUsers == 0) {
+    if (gDisplay == EGL_NO_DISPLAY) {
         auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
             eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (!getPlatformDisplay)
@@ -42,16 +42,7 @@ EGLDisplay AcquireDisplay()
             return EGL_NO_DISPLAY;
         gDisplay = display;
     }
-    ++gDisplayUsers;
     return gDisplay;
-}
-
-void ReleaseDisplay()
-{
-    if (gDisplayUsers > 0 && --gDisplayUsers == 0) {
-        eglTerminate(gDisplay);
-        gDisplay = EGL_NO_DISPLAY;
-    }
 }
 
 } // namespace
@@ -75,7 +66,6 @@ bool HeadlessGLContext::DoReleaseDC(HDC handle)
     auto* dc = static_cast<HeadlessDC*>(handle);
     const bool ok = dc->surface == EGL_NO_SURFACE || eglDestroySurface(dc->display, dc->surface);
     delete dc;
-    ReleaseDisplay();
     return ok;
 }
 

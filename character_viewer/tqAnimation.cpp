@@ -18,18 +18,25 @@ void tqAnimation::SetSegmentCount(int32_t n)
 void tqAnimation::Select(int32_t i)
 {
     completions = 0;
-    if (i < 0 || i >= count)
+    if (!Valid(i))
         return;
     current = i;
     records[i].frame = static_cast<float>(records[i].start);
 }
 
+void tqAnimation::DropUnplayable()
+{
+    while (playList.num && !Valid(playList.element[0].record))
+        playList.RemoveAt(0);
+}
+
 float tqAnimation::Update(float dt, int loop)
 {
+    DropUnplayable();
     if (playList.num)
         loop = PlayListStep(dt);
     // A table without a record at `current` has nothing to play.
-    if (current < 0 || current >= count)
+    if (!Valid(current))
         return 0.0f;
     tqAniRecord& r = records[current];
     const float step = dt * kFramesPerSecond;
@@ -72,27 +79,24 @@ float tqAnimation::Update(float dt, int loop)
 
 int tqAnimation::PlayListStep(float dt)
 {
+    DropUnplayable();
     if (!playList.num) {
         saved.record = -1;
         return 0;
     }
-    // An entry naming no record of the table is done at once and never becomes current.
-    const auto valid = [this](int32_t i) { return i >= 0 && i < count; };
     tqAniPlayList& e = playList.element[0];
     if (saved.record == -1) {
         saved.record = current;
-        saved.time = valid(current) ? records[current].frame : 0.0f;
-        if (valid(e.record)) {
-            current = e.record;
-            records[current].frame = static_cast<float>(records[current].start);
-        }
+        saved.time = Valid(current) ? records[current].frame : 0.0f;
+        current = e.record;
+        records[current].frame = static_cast<float>(records[current].start);
         completions = 0;
     }
-    bool done = !valid(e.record);
-    if (!done && e.mode != 0) {
+    bool done;
+    if (e.mode != 0) {
         e.time -= dt;
         done = e.time < 0.0f;
-    } else if (!done) {
+    } else {
         done = completions > 0;
     }
     if (!done)
@@ -100,16 +104,14 @@ int tqAnimation::PlayListStep(float dt)
 
     completions = 0;
     playList.RemoveAt(0);
+    DropUnplayable();
     if (playList.num) {
-        const int32_t next = playList.element[0].record;
-        if (valid(next)) {
-            current = next;
-            records[current].frame = static_cast<float>(records[current].start);
-        }
+        current = playList.element[0].record;
+        records[current].frame = static_cast<float>(records[current].start);
         return 1;
     }
     current = saved.record;
-    if (valid(current))
+    if (Valid(current))
         records[current].frame = saved.time;
     saved.record = -1;
     return 0;

@@ -43,6 +43,11 @@ public:
     // Advances the current record by dt seconds and returns the frame to show; 0 when there
     // is no current record.
     float Update(float dt, int loop);
-    // One step of the play list; returns whether the playing record loops.
+    // One step of the play list; returns whether the playing record loops. Entries naming
+    // no record of the table are dropped when they come first, as if never added.
     int PlayListStep(float dt);
+
+private:
+    bool Valid(int32_t i) const { return i >= 0 && i < count; }
+    void DropUnplayable();
 };

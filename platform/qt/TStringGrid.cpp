@@ -88,7 +88,11 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || grid->handlingKey)
+        if (event->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(object, event);
+        if (resending) // handled below already; the editor's turn now
+            return false;
+        if (grid->handlingKey) // the key that opened the editor, seen by OnKeyDown before
             return QStyledItemDelegate::eventFilter(object, event);
         auto* key = static_cast<QKeyEvent*>(event);
         const int col = grid->col, row = grid->row;
@@ -105,11 +109,10 @@ protected:
             // (through the usual passing on of keys the editor leaves) handle the rest.
             if (QStyledItemDelegate::eventFilter(object, event))
                 return;
-            if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down || key->key() == Qt::Key_PageUp ||
-                key->key() == Qt::Key_PageDown)
-                QCoreApplication::sendEvent(grid, key);
-            else
-                QCoreApplication::sendEvent(object, key);
+            ScopedFlag again(resending);
+            const int k = key->key();
+            const bool rowKey = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+            QCoreApplication::sendEvent(rowKey ? static_cast<QObject*>(grid) : object, key);
         });
         key->accept();
         return true;
@@ -117,6 +120,7 @@ protected:
 
 private:
     TStringGrid* grid;
+    bool resending = false;
     mutable QPointer<QLineEdit> editor;
     mutable QPersistentModelIndex editorIndex;
 };

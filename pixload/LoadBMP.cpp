@@ -4,6 +4,7 @@
 #include "pixload/PixelBlock.h"
 #include "pixload/Pixload.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -16,16 +17,20 @@ struct Channel {
     uint32_t mask = 0;
     int shift = 0;
     uint32_t max = 0;
+    uint8_t widened[256] = {};  // for channels of up to 8 bits
 
-    explicit Channel(uint32_t m = 0) : mask(m) {
+    explicit Channel(uint32_t m) : mask(m) {
         if (!mask) return;
         shift = std::countr_zero(mask);
         max = mask >> shift;  // gaps in a mask only widen max, so the result stays <= 255
+        if (max < 256)
+            for (uint32_t v = 0; v <= max; ++v) widened[v] = Widen(v);
     }
+    uint8_t Widen(uint64_t v) const { return static_cast<uint8_t>((v * 255 + max / 2) / max); }
     uint8_t operator()(uint32_t pixel, uint8_t absent) const {
         if (!mask) return absent;
-        uint64_t v = (pixel & mask) >> shift;
-        return static_cast<uint8_t>((v * 255 + max / 2) / max);
+        uint32_t v = (pixel & mask) >> shift;
+        return max < 256 ? widened[v] : Widen(v);
     }
 };
 
@@ -123,6 +128,10 @@ void DecodeIndexed(const unsigned char* src, uint64_t stride, const Header& h, c
     unsigned mask = (1u << h.bits) - 1;
     for (int64_t y = 0; y < h.height; ++y, src += stride) {
         unsigned char* d = DestRow(out, h, y);
+        if (h.bits == 8) {
+            for (int64_t x = 0; x < h.width; ++x, d += 3) std::memcpy(d, pal.rgb[src[x]], 3);
+            continue;
+        }
         for (int64_t x = 0; x < h.width; ++x, d += 3) {
             unsigned shift = 8 - h.bits * (1 + x % perByte);
             std::memcpy(d, pal.rgb[(src[x / perByte] >> shift) & mask], 3);
@@ -175,14 +184,17 @@ void DecodeRGB24(const unsigned char* src, uint64_t stride, const Header& h, Pix
 void DecodeRLE(ByteReader& in, const Header& h, const Palette& pal, PixelBlock& out) {
     bool four = h.compression == kRLE4;
     int64_t x = 0, y = 0;
-    // Callers stop a run at the row's end, and the loop below at the last row.
-    auto put = [&](unsigned index) { std::memcpy(DestRow(out, h, y) + x++ * 3, pal.rgb[index], 3); };
+    // Pixels of a run beyond the row's end are dropped, not wrapped.
+    auto visible = [&](unsigned count) { return static_cast<unsigned>(std::clamp<int64_t>(h.width - x, 0, count)); };
     while (y < h.height) {
         unsigned count = in.U8();
         unsigned value = in.U8();
         if (in.Failed()) return;
         if (count > 0) {
-            for (unsigned i = 0; i < count && x < h.width; ++i) put(four ? (i & 1 ? value & 15 : value >> 4) : value);
+            unsigned n = visible(count);
+            unsigned char* d = DestRow(out, h, y) + x * 3 * (n > 0);
+            for (unsigned i = 0; i < n; ++i, d += 3) std::memcpy(d, pal.rgb[four ? (i & 1 ? value & 15 : value >> 4) : value], 3);
+            x += count;
         } else if (value == 0) {
             x = 0;
             ++y;
@@ -195,7 +207,10 @@ void DecodeRLE(ByteReader& in, const Header& h, const Palette& pal, PixelBlock& 
             uint64_t bytes = four ? (value + 1) / 2 : value;
             if (!in.Has(bytes)) return;
             const unsigned char* s = in.Here();
-            for (unsigned i = 0; i < value && x < h.width; ++i) put(four ? (i & 1 ? s[i / 2] & 15 : s[i / 2] >> 4) : s[i]);
+            unsigned n = visible(value);
+            unsigned char* d = DestRow(out, h, y) + x * 3 * (n > 0);
+            for (unsigned i = 0; i < n; ++i, d += 3) std::memcpy(d, pal.rgb[four ? (i & 1 ? s[i / 2] & 15 : s[i / 2] >> 4) : s[i]], 3);
+            x += value;
             in.Skip(bytes + (bytes & 1));
         }
     }

@@ -4,6 +4,7 @@
 #include "pixload/PixelBlock.h"
 #include "pixload/Pixload.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -16,74 +17,127 @@ struct Header {
     unsigned bits, descriptor;
 };
 
-// How one stored value (a pixel or a colour-map entry) becomes red, green, blue and alpha.
-struct ValueFormat {
-    unsigned bits = 0;
-    bool grey = false;
-    bool alpha = false;  // whether the value carries alpha worth keeping
+// How a stored value (a pixel, or an entry of the colour map) becomes red, green, blue and
+// alpha. Mapped values are indexes, turned into colours through a table.
+enum class Stored { Grey8, GreyAlpha16, Colour15, Colour16Alpha, Colour24, Colour32, Index8, Index16 };
 
-    unsigned Bytes() const { return (bits + 7) / 8; }
-    int Components() const { return alpha ? 4 : 3; }
-    void Expand(const unsigned char* s, unsigned char* rgba) const {
-        switch (bits) {
-        case 8:  // grey only: colour-mapped values go through the map first
-            rgba[0] = rgba[1] = rgba[2] = s[0];
-            rgba[3] = 255;
-            break;
-        case 15:
-        case 16:
-            if (grey) {  // grey and alpha
-                rgba[0] = rgba[1] = rgba[2] = s[0];
-                rgba[3] = s[1];
-            } else {
-                unsigned v = s[0] | s[1] << 8;
-                rgba[0] = static_cast<unsigned char>(((v >> 10) & 31) * 255 / 31);
-                rgba[1] = static_cast<unsigned char>(((v >> 5) & 31) * 255 / 31);
-                rgba[2] = static_cast<unsigned char>((v & 31) * 255 / 31);
-                rgba[3] = v & 0x8000 ? 255 : 0;
-            }
-            break;
-        case 24:
-            rgba[0] = s[2];
-            rgba[1] = s[1];
-            rgba[2] = s[0];
-            rgba[3] = 255;
-            break;
-        default:
-            rgba[0] = s[2];
-            rgba[1] = s[1];
-            rgba[2] = s[0];
-            rgba[3] = s[3];
-            break;
-        }
+unsigned StoredBytes(Stored s) {
+    switch (s) {
+    case Stored::Grey8:
+    case Stored::Index8: return 1;
+    case Stored::Colour24: return 3;
+    case Stored::Colour32: return 4;
+    default: return 2;
     }
-};
+}
 
-bool ValidTrueColourBits(unsigned bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+int Components(Stored s) {
+    return s == Stored::GreyAlpha16 || s == Stored::Colour16Alpha || s == Stored::Colour32 ? 4 : 3;
+}
 
-// Writes the stream of pixels in file order to their places in a top-row-first block.
-class PixelPlacer {
-public:
-    PixelPlacer(PixelBlock& block, const Header& h)
-        : block(block), width(h.width), height(h.height), c(block.Components()),
-          bottomUp(!(h.descriptor & 0x20)), rightToLeft(h.descriptor & 0x10) {}
+unsigned char Widen5(unsigned v) { return static_cast<unsigned char>((v & 31) * 255 / 31); }
 
-    bool Done() const { return y == height; }
-    void Put(const unsigned char* rgba) {
-        unsigned char* row = block.Row(bottomUp ? height - 1 - y : y);
-        std::memcpy(row + (rightToLeft ? width - 1 - x : x) * c, rgba, c);
-        if (++x == width) {
-            x = 0;
-            ++y;
+// Converts `count` stored values to pixels of `c` components; `map` holds c bytes per index.
+void ConvertRow(Stored kind, const unsigned char* s, unsigned char* d, int64_t count, int c,
+                const unsigned char* map) {
+    switch (kind) {
+    case Stored::Grey8:
+        for (int64_t i = 0; i < count; ++i, d += 3) d[0] = d[1] = d[2] = s[i];
+        break;
+    case Stored::GreyAlpha16:
+        for (int64_t i = 0; i < count; ++i, s += 2, d += 4) {
+            d[0] = d[1] = d[2] = s[0];
+            d[3] = s[1];
         }
+        break;
+    case Stored::Colour15:
+    case Stored::Colour16Alpha:
+        for (int64_t i = 0; i < count; ++i, s += 2, d += c) {
+            unsigned v = s[0] | s[1] << 8;
+            d[0] = Widen5(v >> 10);
+            d[1] = Widen5(v >> 5);
+            d[2] = Widen5(v);
+            if (c == 4) d[3] = v & 0x8000 ? 255 : 0;
+        }
+        break;
+    case Stored::Colour24:
+        for (int64_t i = 0; i < count; ++i, s += 3, d += 3) {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+        }
+        break;
+    case Stored::Colour32:
+        for (int64_t i = 0; i < count; ++i, s += 4, d += 4) {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+            d[3] = s[3];
+        }
+        break;
+    case Stored::Index8:
+        for (int64_t i = 0; i < count; ++i, d += c) std::memcpy(d, map + s[i] * c, c);
+        break;
+    case Stored::Index16:
+        for (int64_t i = 0; i < count; ++i, s += 2, d += c) std::memcpy(d, map + (s[0] | s[1] << 8) * c, c);
+        break;
+    }
+}
+
+void MirrorRow(unsigned char* row, int64_t width, int c) {
+    for (int64_t a = 0, b = width - 1; a < b; ++a, --b) std::swap_ranges(row + a * c, row + a * c + c, row + b * c);
+}
+
+// The stored values of each row in file order. Run-length packets may run on from one row
+// into the next; a picture whose data ends early gives no row.
+class RowReader {
+public:
+    RowReader(ByteReader& in, bool rle, int64_t width, unsigned bytes)
+        : in(in), rle(rle), width(width), bytes(bytes) {}
+
+    bool Allocate() {
+        if (!rle) return true;
+        buffer.reset(new (std::nothrow) unsigned char[width * bytes]);
+        return buffer != nullptr;
+    }
+
+    const unsigned char* Next() {
+        if (!rle) {
+            const unsigned char* row = in.Here();
+            return in.Skip(static_cast<uint64_t>(width) * bytes) ? row : nullptr;
+        }
+        for (int64_t x = 0; x < width;) {
+            if (left == 0) {
+                unsigned header = in.U8();
+                left = (header & 0x7F) + 1;
+                repeat = header & 0x80;
+                value = in.Here();
+                if (repeat && !in.Skip(bytes)) return nullptr;
+            }
+            unsigned n = static_cast<unsigned>(std::min<int64_t>(left, width - x));
+            unsigned char* d = buffer.get() + x * bytes;
+            if (repeat) {
+                for (unsigned i = 0; i < n; ++i) std::memcpy(d + i * bytes, value, bytes);
+            } else {
+                if (!in.Has(static_cast<uint64_t>(n) * bytes)) return nullptr;
+                std::memcpy(d, in.Here(), n * bytes);
+                in.Skip(n * bytes);
+            }
+            left -= n;
+            x += n;
+        }
+        return buffer.get();
     }
 
 private:
-    PixelBlock& block;
-    int64_t width, height;
-    int c;
-    bool bottomUp, rightToLeft;
-    int64_t x = 0, y = 0;
+    ByteReader& in;
+    bool rle;
+    int64_t width;
+    unsigned bytes;
+    std::unique_ptr<unsigned char[]> buffer;
+    unsigned left = 0;  // values still to come from the current packet
+    bool repeat = false;
+    const unsigned char* value = nullptr;
 };
 
 unsigned char* LoadTGA(const unsigned char* data, int size, int* width, int* height, int* components) {
@@ -105,83 +159,69 @@ unsigned char* LoadTGA(const unsigned char* data, int size, int* width, int* hei
 
     bool rle = h.type >= 9;
     unsigned base = rle ? h.type - 8 : h.type;
-    ValueFormat pixel;  // how the decoded value of a pixel is expanded
-    ValueFormat stored;  // how a pixel is stored in the file
-    stored.bits = h.bits;
+    // Sixteen-bit colour has one attribute bit; it is alpha only when the header says so.
+    bool attributeIsAlpha = (h.descriptor & 15) > 0;
+    auto colour = [&](unsigned bits, Stored& kind) {
+        switch (bits) {
+        case 15: kind = Stored::Colour15; return true;
+        case 16: kind = attributeIsAlpha ? Stored::Colour16Alpha : Stored::Colour15; return true;
+        case 24: kind = Stored::Colour24; return true;
+        case 32: kind = Stored::Colour32; return true;
+        default: return false;
+        }
+    };
+    Stored kind;   // how each pixel is stored
+    Stored shown;  // what a pixel's colour is stored as: the map entries for mapped pictures
     if (base == 1) {
-        if (h.mapType != 1 || (h.bits != 8 && h.bits != 16) || !ValidTrueColourBits(h.mapBits)) return nullptr;
-        pixel.bits = h.mapBits;
+        if (h.mapType != 1 || (h.bits != 8 && h.bits != 16) || !colour(h.mapBits, shown)) return nullptr;
+        kind = h.bits == 8 ? Stored::Index8 : Stored::Index16;
     } else if (base == 2) {
-        if (!ValidTrueColourBits(h.bits)) return nullptr;
-        pixel.bits = h.bits;
+        if (!colour(h.bits, kind)) return nullptr;
+        shown = kind;
     } else if (base == 3) {
         if (h.bits != 8 && h.bits != 16) return nullptr;
-        pixel.bits = h.bits;
-        pixel.grey = true;
+        shown = kind = h.bits == 8 ? Stored::Grey8 : Stored::GreyAlpha16;
     } else {
         return nullptr;
     }
-    // Sixteen-bit colour has one attribute bit; it is alpha only when the header says so.
-    unsigned alphaBits = h.descriptor & 15;
-    pixel.alpha = pixel.bits == 32 || (pixel.bits == 16 && (pixel.grey || alphaBits > 0));
+    int c = Components(shown);
 
     in.Skip(h.idLength);
-    // Colour map, expanded once to RGBA; indexes outside it give transparent black.
-    std::unique_ptr<unsigned char[][4]> map;
-    unsigned mapBytes = (h.mapBits + 7) / 8;
+    // The colour map as a table over every possible index; indexes it does not cover are
+    // transparent black.
+    std::unique_ptr<unsigned char[]> map;
     if (h.mapType == 1) {
+        uint64_t mapBytes = static_cast<uint64_t>(h.mapLength) * ((h.mapBits + 7) / 8);
         if (base == 1) {
-            if (!in.Has(static_cast<uint64_t>(h.mapLength) * mapBytes)) return nullptr;
-            map.reset(new (std::nothrow) unsigned char[h.mapLength + 1][4]);
+            if (!in.Has(mapBytes)) return nullptr;
+            size_t indexes = kind == Stored::Index8 ? 256 : 65536;
+            map.reset(new (std::nothrow) unsigned char[indexes * c]());
             if (!map) return nullptr;
-            for (unsigned i = 0; i < h.mapLength; ++i) pixel.Expand(in.Here() + i * mapBytes, map[i]);
+            if (h.mapFirst < indexes) {
+                int64_t count = std::min<int64_t>(h.mapLength, indexes - h.mapFirst);
+                ConvertRow(shown, in.Here(), map.get() + h.mapFirst * c, count, c, nullptr);
+            }
         }
-        in.Skip(static_cast<uint64_t>(h.mapLength) * mapBytes);
+        in.Skip(mapBytes);
     }
     if (in.Failed()) return nullptr;
 
     uint64_t pixels = static_cast<uint64_t>(h.width) * h.height;
-    unsigned bytes = stored.Bytes();
+    unsigned bytes = StoredBytes(kind);
     // A raw picture must be all there; a run-length packet gives at most 128 pixels per byte
     // pair, so a claim beyond that is refused before anything is allocated.
     if (rle ? pixels > 64 * static_cast<uint64_t>(in.Remaining()) : pixels * bytes > in.Remaining()) return nullptr;
 
     PixelBlock out;
-    if (!out.Allocate(h.width, h.height, pixel.Components())) return nullptr;
-    PixelPlacer place(out, h);
-    unsigned char rgba[4];
-    auto expand = [&](const unsigned char* s) {
-        if (base == 1) {
-            unsigned index = bytes == 1 ? s[0] : s[0] | s[1] << 8;
-            if (index >= h.mapFirst && index - h.mapFirst < h.mapLength)
-                std::memcpy(rgba, map[index - h.mapFirst], 4);
-            else
-                std::memset(rgba, 0, 4);
-        } else {
-            pixel.Expand(s, rgba);
-        }
-    };
-    const unsigned char* s = in.Here();
-    if (!rle) {
-        for (uint64_t i = 0; i < pixels; ++i, s += bytes) {
-            expand(s);
-            place.Put(rgba);
-        }
-        return out.Release(width, height, components);
-    }
-    // Packets may run on from one row into the next; a picture that ends early is not decoded.
-    while (!place.Done()) {
-        unsigned header = in.U8();
-        unsigned count = (header & 0x7F) + 1;
-        bool repeat = header & 0x80;
-        if (!in.Has(repeat ? bytes : static_cast<uint64_t>(count) * bytes)) return nullptr;
-        s = in.Here();
-        if (repeat) expand(s);
-        for (unsigned i = 0; i < count && !place.Done(); ++i) {
-            if (!repeat) expand(s + i * bytes);
-            place.Put(rgba);
-        }
-        in.Skip(repeat ? bytes : count * bytes);
+    RowReader rows(in, rle, h.width, bytes);
+    if (!out.Allocate(h.width, h.height, c) || !rows.Allocate()) return nullptr;
+    bool bottomUp = !(h.descriptor & 0x20), rightToLeft = h.descriptor & 0x10;
+    for (int64_t y = 0; y < h.height; ++y) {
+        const unsigned char* s = rows.Next();
+        if (!s) return nullptr;
+        unsigned char* d = out.Row(bottomUp ? h.height - 1 - y : y);
+        ConvertRow(kind, s, d, h.width, c, map.get());
+        if (rightToLeft) MirrorRow(d, h.width, c);
     }
     return out.Release(width, height, components);
 }

@@ -36,8 +36,13 @@ void ReadSearchPaths(const std::string& path, tqSearchPath& paths)
     tqFile file;
     if (!file.Load(path.c_str()))
         return;
-    // The loaded bytes carry a hidden zero after them, so the scans below stop inside the buffer.
-    char* cursor = file.cursor;
+    // The loaded bytes carry a hidden zero after them, so the scans stop inside the buffer.
+    ReadSearchPathsText(file.cursor, paths);
+}
+
+void ReadSearchPathsText(char* text, tqSearchPath& paths)
+{
+    char* cursor = text;
     const long count = ParseFolderCount(cursor);
     NextLine(&cursor);
     for (long i = 0; i < count; ++i) {

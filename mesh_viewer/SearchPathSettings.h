@@ -18,6 +18,10 @@ long ParseFolderCount(const char* text);
 // file, or a count of 0 or less, adds nothing; reading stops at the end of the data.
 void ReadSearchPaths(const std::string& path, tqSearchPath& paths);
 
+// The same for the settings text in memory: text is zero-terminated and writable (lines are
+// cut in place).
+void ReadSearchPathsText(char* text, tqSearchPath& paths);
+
 // The settings text for paths, byte for byte as it is written.
 std::string SearchPathsText(const tqSearchPath& paths);
 

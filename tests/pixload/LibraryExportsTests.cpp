@@ -1,5 +1,6 @@
-// The built libPixload.so, loaded as the texture code loads it, exports the four entry points
-// and nothing else, and its blocks go back through its own free function.
+// The built libPixload.so, placed beside the test program and loaded from there as the texture
+// code loads it, exports the four entry points and nothing else, and its blocks go back through
+// its own free function.
 #include "DecodeSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,16 @@
 #include <dlfcn.h>
 #include <elf.h>
 
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 namespace {
+
+std::string PlacedLibrary() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / PIXLOAD_LIBRARY_NAME).string();
+}
 
 // Names of the defined global symbols in the library's dynamic symbol table.
 std::set<std::string> ExportedNames(const std::string& path) {
@@ -37,12 +43,12 @@ std::set<std::string> ExportedNames(const std::string& path) {
 }
 
 TEST(LibraryExports, ExactlyTheFourEntryPoints) {
-    EXPECT_EQ(ExportedNames(PIXLOAD_LIBRARY),
+    EXPECT_EQ(ExportedNames(PlacedLibrary()),
               (std::set<std::string>{"_LoadBMP", "_LoadTGA", "_LoadJPG", "_FreeImage"}));
 }
 
 TEST(LibraryExports, LoadedByNameTheyDecodeAndFree) {
-    void* library = dlopen(PIXLOAD_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(PlacedLibrary().c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     auto free = reinterpret_cast<PixloadFreeFn>(dlsym(library, "_FreeImage"));
     ASSERT_NE(free, nullptr);

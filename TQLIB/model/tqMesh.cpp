@@ -8,10 +8,16 @@ void tqMesh::CalcBounds()
 {
     TQVEC3 lo(FLT_MAX, FLT_MAX, FLT_MAX);
     TQVEC3 hi(-FLT_MAX, -FLT_MAX, -FLT_MAX);
+    // TQVEC3::Min and Max, written out so that the loop over large meshes is inlined.
     const TQVEC3* v = vertices.element;
     for (int i = 0; i < vertices.num; ++i) {
-        lo = TQVEC3::Min(lo, v[i]);
-        hi = TQVEC3::Max(hi, v[i]);
+        const TQVEC3& p = v[i];
+        lo.x = p.x < lo.x ? p.x : lo.x;
+        lo.y = p.y < lo.y ? p.y : lo.y;
+        lo.z = p.z < lo.z ? p.z : lo.z;
+        hi.x = p.x > hi.x ? p.x : hi.x;
+        hi.y = p.y > hi.y ? p.y : hi.y;
+        hi.z = p.z > hi.z ? p.z : hi.z;
     }
     bboxMin = lo;
     bboxMax = hi;

@@ -1,7 +1,5 @@
-// The globals and hooks that the engine library declares and each program defines,
-// defined here for the test and fuzz programs.
-#include "tests/support/TestSupport.h"
-
+// The globals that the engine library declares and each program defines, defined here for
+// the test, benchmark and fuzz programs.
 #include "TQLIB/foundation/tqSearchPath.h"
 #include "TQLIB/view/tqRenderDevice.h"
 #include "TQLIB/view/tqTexture.h"
@@ -9,7 +7,3 @@
 tqSearchPath gSearchPath;
 tqRenderDevice gDevice;
 tqTexture gTextures;
-
-std::vector<std::string> gNotFoundReports;
-
-void ReportFileNotFound(const char* name) { gNotFoundReports.push_back(name ? name : ""); }

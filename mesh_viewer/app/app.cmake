@@ -1,11 +1,5 @@
 # Facetta: the form, its commands and the view's window (library facetta_form, shared with
 # the form tests), and the program with its globals and entry point.
-# The form controls land one by one; until all are there the program is not built.
-foreach(control TToolButton TStatusBar TListBox TFileDialog TPageControl TTabSheet TPopupMenu TMenuItem TTreeView QtGLContext)
-  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/platform/qt/${control}.cpp)
-    return()
-  endif()
-endforeach()
 set(FACETTA_PROGRAM_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/app/WinMain.cpp ${CMAKE_CURRENT_SOURCE_DIR}/app/Globals.cpp)
 set(FACETTA_FORM_SOURCES ${FACETTA_APP_SOURCES})
 list(REMOVE_ITEM FACETTA_FORM_SOURCES ${FACETTA_PROGRAM_SOURCES})

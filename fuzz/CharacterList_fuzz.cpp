@@ -1,4 +1,5 @@
 // A character list and its side file from the same bytes, read through the manager.
+#include "TQLIB/foundation/tqSearchPath.h"
 #include "character_viewer/MD3Mgr.h"
 
 #include <cstdio>
@@ -20,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size)
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
+    // Lists are read by their full names, never through the search folders.
+    gSearchPath.Clear();
     MD3Mgr mgr;
     mgr.loadTexture = nullptr;
     mgr.Load(list.c_str());

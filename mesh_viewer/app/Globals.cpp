@@ -9,7 +9,6 @@
 #include "TQLIB/view/tqTexture.h"
 #include "mesh_viewer/MeshMgr.h"
 #include "mesh_viewer/app/Globals.h"
-#include "mesh_viewer/app/Main.h"
 
 tqSearchPath gSearchPath;
 XbtFont gFont;
@@ -19,8 +18,6 @@ tqRenderDevice gDevice;
 tqCamera gCamera;
 tqTexture gTextures;
 tqFPS gFPS;
-
-void ReportFileNotFound(const char* name) { ShowFileNotFound(name); }
 
 // The objects are static; finalisation releases what each holds, in reverse order, at the
 // point of shutdown where the steps belong. Their destructors at exit then find nothing left.

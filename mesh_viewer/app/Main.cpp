@@ -358,4 +358,4 @@ void PrintMessage(TForm1* form, const char* format, ...)
     form->StatusBar1->SetPanelText(2, text);
 }
 
-void ShowFileNotFound(const char* name) { PrintMessage(Form1, "File: %s not found", name ? name : ""); }
+void ReportFileNotFound(const char* name) { PrintMessage(Form1, "File: %s not found", name ? name : ""); }

@@ -131,9 +131,5 @@ void FillTransformGrid(TForm1* form);
 void ApplyTransformGrid(TForm1* form);
 void FillMeshInfoGrid(TForm1* form);
 
-// "File: %s not found" on the main form: the program's report of a file that a load could
-// not read (ReportFileNotFound).
-void ShowFileNotFound(const char* name);
-
 // printf-style text, at most 511 characters, into status panel 2, painted at once.
 void PrintMessage(TForm1* form, const char* format, ...) __attribute__((format(printf, 2, 3)));

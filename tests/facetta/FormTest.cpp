@@ -153,6 +153,9 @@ TEST_F(Form, SettingsAreReadAtStartAndWrittenAtTheEnd)
 TEST_F(Form, OpenSelectAndInspect)
 {
     OpenModel(Model("Car.3ds"));
+    // Its textures were not copied: each shows as not found, by the name the scene gives.
+    EXPECT_EQ(Panel(2).rfind("File: ", 0), 0u);
+    EXPECT_EQ(Panel(2).substr(Panel(2).size() - 10), " not found");
     OpenModel(Model("CUBE.3DS"));
     EXPECT_EQ(asked, (std::vector<std::string>{"Model|*.3ds;*.mdq", "Model|*.3ds;*.mdq"}));
     ASSERT_EQ(form->ListBox2->Items.Count(), 2);

@@ -115,13 +115,11 @@ public:
         pos = end;
     }
 
-    // A sub-reader over the next n bytes (clamped to what is left); this cursor is not moved.
-    ByteReader Sub(uint64_t n) const
+    // The same cursor, limited to end (never past this one's end): a chunk's reader.
+    ByteReader Until(size_t limit) const
     {
-        ByteReader r;
-        r.data = data;
-        r.pos = pos;
-        r.end = pos + static_cast<size_t>(n < Left() ? n : Left());
+        ByteReader r = *this;
+        r.end = limit < end ? limit : end;
         return r;
     }
 

@@ -13,14 +13,6 @@ constexpr int kMaxDepth = 64;
 // -90 degrees about X, as a float.
 constexpr float kAxisTurn = -1.5707964f;
 
-// The same cursor, limited to end.
-ByteReader Within(const ByteReader& cursor, size_t end)
-{
-    ByteReader r = cursor;
-    r.end = end;
-    return r;
-}
-
 void SetText(TQSTR& s, const char* text, size_t length)
 {
     s.Clear();
@@ -194,7 +186,7 @@ void tq3DS::ReadChunks(ByteReader& cursor)
         return;
     }
     ++depth;
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     uint16_t id;
     while (in.pos < in.end && in.U16(id))
         Dispatch(id, in);
@@ -262,7 +254,7 @@ void tq3DS::Dispatch(uint16_t id, ByteReader& in)
 void tq3DS::ReadObject(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     currentMesh = NewMesh();
     ReadName(in, currentMesh->name);
     uint16_t id;
@@ -282,7 +274,7 @@ void tq3DS::ReadObject(ByteReader& cursor)
 void tq3DS::ReadVertices(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     uint16_t n;
     if (!in.U16(n) || !in.Has(uint64_t{n} * 12)) {
         cursor.pos = end;
@@ -300,7 +292,7 @@ void tq3DS::ReadVertices(ByteReader& cursor)
 void tq3DS::ReadFaces(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     uint16_t n;
     if (!in.U16(n) || !in.Has(uint64_t{n} * 8)) {
         cursor.pos = end;
@@ -323,7 +315,7 @@ void tq3DS::ReadFaces(ByteReader& cursor)
 void tq3DS::ReadMeshMaterial(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     TQSTR name;
     ReadName(in, name);
     currentMesh->texture = FindMaterial(name.Safe());
@@ -338,7 +330,7 @@ void tq3DS::ReadMeshMaterial(ByteReader& cursor)
 void tq3DS::ReadTexcoords(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     uint16_t n;
     if (!in.U16(n) || !in.Has(uint64_t{n} * 8)) {
         cursor.pos = end;
@@ -358,7 +350,7 @@ void tq3DS::ReadTexcoords(ByteReader& cursor)
 void tq3DS::ReadLocalMatrix(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     float f[12];
     if (!in.Bytes(f, sizeof f)) {
         cursor.pos = end;
@@ -375,7 +367,7 @@ void tq3DS::ReadLocalMatrix(ByteReader& cursor)
 void tq3DS::ReadMaterialName(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     currentMaterial = NewMaterial();
     ReadName(in, currentMaterial->name);
     cursor.pos = in.pos;
@@ -384,7 +376,7 @@ void tq3DS::ReadMaterialName(ByteReader& cursor)
 void tq3DS::ReadMapName(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     ReadName(in, currentMaterial->map);
     cursor.pos = in.pos;
 }
@@ -393,7 +385,7 @@ uint32_t tq3DS::ReadColor(ByteReader& cursor)
 {
     // A colour chunk that holds no colour gives 0.
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     uint32_t colour = 0;
     uint16_t id;
     while (in.pos < in.end && in.U16(id)) {
@@ -402,7 +394,7 @@ uint32_t tq3DS::ReadColor(ByteReader& cursor)
             continue;
         }
         const size_t subEnd = ChunkEnd(in);
-        ByteReader sub = Within(in, subEnd);
+        ByteReader sub = in.Until(subEnd);
         if (id == 0x0010 || id == 0x0013) {
             float rgb[3];
             if (sub.Bytes(rgb, sizeof rgb)) {
@@ -428,7 +420,7 @@ uint32_t tq3DS::ReadColor(ByteReader& cursor)
 float tq3DS::ReadPercent(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     float result = 1.0f;
     uint16_t id;
     while (in.pos < in.end && in.U16(id)) {
@@ -437,7 +429,7 @@ float tq3DS::ReadPercent(ByteReader& cursor)
             continue;
         }
         const size_t subEnd = ChunkEnd(in);
-        ByteReader sub = Within(in, subEnd);
+        ByteReader sub = in.Until(subEnd);
         uint16_t p16;
         float pf;
         if (id == 0x0030 && sub.U16(p16)) {
@@ -459,7 +451,7 @@ float tq3DS::ReadPercent(ByteReader& cursor)
 void tq3DS::ReadFrames(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     uint32_t first, last;
     if (!in.U32(first) || !in.U32(last)) {
         cursor.pos = end;
@@ -480,7 +472,7 @@ void tq3DS::ReadFrames(ByteReader& cursor)
 void tq3DS::ReadNodeId(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     int16_t id;
     if (!in.I16(id)) {
         cursor.pos = end;
@@ -497,7 +489,7 @@ void tq3DS::ReadNodeId(ByteReader& cursor)
 void tq3DS::ReadNodeHeader(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     const char* name;
     size_t length;
     in.NameToEnd(name, length);
@@ -513,7 +505,7 @@ void tq3DS::ReadNodeHeader(ByteReader& cursor)
 void tq3DS::ReadPivot(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     if (!in.Bytes(&currentTrack->pivot, 12)) {
         cursor.pos = end;
         return;
@@ -568,7 +560,7 @@ bool ReadKeys(ByteReader& in, uint16_t& flags, tq::List<Key>& keys, int valueFlo
 void tq3DS::ReadPosTrack(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     const bool whole = ReadKeys(in, currentTrack->posFlags, currentTrack->posKeys, 3,
                                 [](tq::List<tqTrack::PosTrack>& keys, int i, const float* v) {
                                     keys.element[i].position = TQVEC3(v[0], v[1], v[2]);
@@ -579,7 +571,7 @@ void tq3DS::ReadPosTrack(ByteReader& cursor)
 void tq3DS::ReadScaleTrack(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     const bool whole = ReadKeys(in, currentTrack->scaleFlags, currentTrack->scaleKeys, 3,
                                 [](tq::List<tqTrack::ScaleTrack>& keys, int i, const float* v) {
                                     keys.element[i].scale = TQVEC3(v[0], v[1], v[2]);
@@ -590,7 +582,7 @@ void tq3DS::ReadScaleTrack(ByteReader& cursor)
 void tq3DS::ReadRotTrack(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = Within(cursor, end);
+    ByteReader in = cursor.Until(end);
     // The file's rotations are relative to the key before; they are stored accumulated.
     const bool whole = ReadKeys(in, currentTrack->rotFlags, currentTrack->rotKeys, 4,
                                 [](tq::List<tqTrack::RotTrack>& keys, int i, const float* v) {

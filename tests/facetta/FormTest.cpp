@@ -359,7 +359,8 @@ TEST_F(Form, ConvertAFolderThroughTwoDialogs)
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "Car.MDQ"));
     EXPECT_TRUE(fs::exists(dir.path() / "out" / "CUBE.MDQ"));
     EXPECT_FALSE(fs::exists(dir.path() / "out" / "broken.MDQ"));
-    EXPECT_EQ(Panel(2), "Convert: broken.3ds");  // the last file's message stays... or its report
+    // The last file in name order is the empty one; its report is the last message.
+    EXPECT_EQ(Panel(2), "File: " + Model("broken.3ds") + " not found");
     EXPECT_EQ(gMeshMgr.groups.num, 0);
     EXPECT_EQ(gSearchPath.folders.num, 2);
 

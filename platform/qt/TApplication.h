@@ -78,6 +78,10 @@ public:
         }
     }
 
+    // The last resort for an exception from a form's own event code (its paintEvent,
+    // mouse handlers, ...): shown, and the next event is handled. Qt's GUI libraries are
+    // built without exception cleanup, so the event in flight is abandoned, not freed; a
+    // form's overrides should run their work through Invoke instead.
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:

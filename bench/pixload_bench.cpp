@@ -41,17 +41,19 @@ void Decode(benchmark::State& state, const char* entry, const char* file) {
         release(pixels);
     }
     double megapixels = width * static_cast<double>(height) / 1e6;
-    state.counters["s/MP"] = benchmark::Counter(megapixels, benchmark::Counter::kIsIterationInvariantRate |
-                                                                benchmark::Counter::kInvert);
+    state.counters["s/MP"] = benchmark::Counter(
+        megapixels, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["MB/MP"] = benchmark::Counter(bytes.size() / 1e6 / megapixels);
     dlclose(library);
 }
 
 BENCHMARK_CAPTURE(Decode, Jpg, "_LoadJPG", "nebulae_ft.jpg")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, JpgProgressive, "_LoadJPG", "progressive.jpg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, JpgProgressive, "_LoadJPG", "progressive.jpg")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, Bmp24, "_LoadBMP", "rgb24.bmp")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, Bmp32, "_LoadBMP", "rgba32.bmp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Decode, BmpPaletteRle8, "_LoadBMP", "palette_rle8.bmp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Decode, BmpPaletteRle8, "_LoadBMP", "palette_rle8.bmp")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, Tga24, "_LoadTGA", "rgb24.tga")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, Tga24Rle, "_LoadTGA", "rgb24_rle.tga")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Decode, Tga32Rle, "_LoadTGA", "rgba32_rle.tga")->Unit(benchmark::kMillisecond);
@@ -71,6 +73,6 @@ void LoadLibraryPerImage(benchmark::State& state) {
 }
 BENCHMARK(LoadLibraryPerImage);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

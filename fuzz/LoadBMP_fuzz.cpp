@@ -6,7 +6,8 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > INT_MAX) return 0;
+    if (size > INT_MAX)
+        return 0;
     int width = 0, height = 0, components = 0;
     unsigned char* pixels = _LoadBMP(data, static_cast<int>(size), &width, &height, &components);
     if (pixels) {

@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 
-PixelBlock::~PixelBlock() { std::free(pixels); }
+PixelBlock::~PixelBlock() {
+    std::free(pixels);
+}
 
 bool PixelBlock::ValidSize(int64_t width, int64_t height, int components) {
     return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
@@ -12,11 +14,14 @@ bool PixelBlock::ValidSize(int64_t width, int64_t height, int components) {
 }
 
 bool PixelBlock::Allocate(int64_t w, int64_t h, int c) {
-    if (pixels || !ValidSize(w, h, c)) return false;
+    if (pixels || !ValidSize(w, h, c))
+        return false;
     // calloc leaves untouched pages unmapped, so a large picture that a run-length file
     // mostly skips costs no more than the pixels it writes.
-    pixels = static_cast<unsigned char*>(std::calloc(static_cast<size_t>(w * h), static_cast<size_t>(c)));
-    if (!pixels) return false;
+    pixels = static_cast<unsigned char*>(
+        std::calloc(static_cast<size_t>(w * h), static_cast<size_t>(c)));
+    if (!pixels)
+        return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     components = c;
@@ -24,7 +29,8 @@ bool PixelBlock::Allocate(int64_t w, int64_t h, int c) {
 }
 
 unsigned char* PixelBlock::Release(int* outWidth, int* outHeight, int* outComponents) {
-    if (!pixels || !outWidth || !outHeight || !outComponents) return nullptr;
+    if (!pixels || !outWidth || !outHeight || !outComponents)
+        return nullptr;
     *outWidth = width;
     *outHeight = height;
     *outComponents = components;
@@ -33,4 +39,6 @@ unsigned char* PixelBlock::Release(int* outWidth, int* outHeight, int* outCompon
     return block;
 }
 
-extern "C" void _FreeImage(unsigned char* pixels) { std::free(pixels); }
+extern "C" void _FreeImage(unsigned char* pixels) {
+    std::free(pixels);
+}

@@ -16,7 +16,8 @@
 namespace {
 
 std::string PlacedLibrary() {
-    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / PIXLOAD_LIBRARY_NAME).string();
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / PIXLOAD_LIBRARY_NAME)
+        .string();
 }
 
 // Names of the defined global symbols in the library's dynamic symbol table.
@@ -26,11 +27,13 @@ std::set<std::string> ExportedNames(const std::string& path) {
     s << in.rdbuf();
     std::string elf = s.str();
     std::set<std::string> names;
-    if (elf.size() < sizeof(Elf64_Ehdr)) return names;
+    if (elf.size() < sizeof(Elf64_Ehdr))
+        return names;
     auto header = reinterpret_cast<const Elf64_Ehdr*>(elf.data());
     auto sections = reinterpret_cast<const Elf64_Shdr*>(elf.data() + header->e_shoff);
     for (int i = 0; i < header->e_shnum; ++i) {
-        if (sections[i].sh_type != SHT_DYNSYM) continue;
+        if (sections[i].sh_type != SHT_DYNSYM)
+            continue;
         const char* strings = elf.data() + sections[sections[i].sh_link].sh_offset;
         auto symbols = reinterpret_cast<const Elf64_Sym*>(elf.data() + sections[i].sh_offset);
         for (size_t k = 0; k < sections[i].sh_size / sizeof(Elf64_Sym); ++k) {
@@ -52,15 +55,16 @@ TEST(LibraryExports, LoadedByNameTheyDecodeAndFree) {
     ASSERT_NE(library, nullptr) << dlerror();
     auto free = reinterpret_cast<PixloadFreeFn>(dlsym(library, "_FreeImage"));
     ASSERT_NE(free, nullptr);
-    const char* entries[][2] = {{"_LoadBMP", "bmp24.bmp"}, {"_LoadTGA", "tga24.tga"}, {"_LoadJPG", "jpg.jpg"}};
+    const char* entries[][2] = {
+        {"_LoadBMP", "bmp24.bmp"}, {"_LoadTGA", "tga24.tga"}, {"_LoadJPG", "jpg.jpg"}};
     for (auto [symbol, file] : entries) {
         SCOPED_TRACE(symbol);
         auto decode = reinterpret_cast<PixloadDecodeFn>(dlsym(library, symbol));
         ASSERT_NE(decode, nullptr);
         std::string bytes = ImageBytes(file);
         int w = 0, h = 0, c = 0;
-        unsigned char* pixels =
-            decode(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &c);
+        unsigned char* pixels = decode(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                       static_cast<int>(bytes.size()), &w, &h, &c);
         ASSERT_NE(pixels, nullptr);
         EXPECT_EQ(w, 6);
         EXPECT_EQ(h, 3);
@@ -72,4 +76,4 @@ TEST(LibraryExports, LoadedByNameTheyDecodeAndFree) {
     dlclose(library);
 }
 
-}  // namespace
+} // namespace

@@ -17,11 +17,19 @@ struct Malformed {
 };
 
 // Offsets inside the files ImageMagick writes for the real-image tests.
-enum BmpField { kBmpPixelOffset = 10, kBmpInfoSize = 14, kBmpWidth = 18, kBmpHeight = 22, kBmpBits = 28,
-                kBmpCompression = 30 };
+enum BmpField {
+    kBmpPixelOffset = 10,
+    kBmpInfoSize = 14,
+    kBmpWidth = 18,
+    kBmpHeight = 22,
+    kBmpBits = 28,
+    kBmpCompression = 30
+};
 enum TgaField { kTgaMapType = 1, kTgaType = 2, kTgaWidth = 12, kTgaHeight = 14, kTgaBits = 16 };
 
-size_t JpegFrameOffset(const std::string& bytes) { return bytes.find("\xff\xc0"); }
+size_t JpegFrameOffset(const std::string& bytes) {
+    return bytes.find("\xff\xc0");
+}
 void PutBE16(std::string& bytes, size_t offset, uint16_t v) {
     bytes[offset] = static_cast<char>(v >> 8);
     bytes[offset + 1] = static_cast<char>(v & 255);
@@ -30,8 +38,10 @@ void PutBE16(std::string& bytes, size_t offset, uint16_t v) {
 const Malformed kMalformed[] = {
     {"BmpMagic", "bmp24.bmp", [](std::string& b) { b[1] = 'X'; }},
     {"BmpWidthZero", "bmp24.bmp", [](std::string& b) { PutLE32(b, kBmpWidth, 0); }},
-    {"BmpWidthNegative", "bmp24.bmp", [](std::string& b) { PutLE32(b, kBmpWidth, static_cast<uint32_t>(-6)); }},
-    {"BmpHeightMostNegative", "bmp24.bmp", [](std::string& b) { PutLE32(b, kBmpHeight, 0x80000000u); }},
+    {"BmpWidthNegative", "bmp24.bmp",
+     [](std::string& b) { PutLE32(b, kBmpWidth, static_cast<uint32_t>(-6)); }},
+    {"BmpHeightMostNegative", "bmp24.bmp",
+     [](std::string& b) { PutLE32(b, kBmpHeight, 0x80000000u); }},
     {"BmpWidthTooLarge", "bmp24.bmp", [](std::string& b) { PutLE32(b, kBmpWidth, 16385); }},
     {"BmpMorePixelsThanData", "bmp24.bmp",
      [](std::string& b) {
@@ -41,7 +51,8 @@ const Malformed kMalformed[] = {
     {"BmpOneRowShort", "bmp24.bmp", [](std::string& b) { PutLE32(b, kBmpHeight, 4); }},
     {"BmpBitsSeven", "bmp24.bmp", [](std::string& b) { PutLE16(b, kBmpBits, 7); }},
     {"BmpEmbeddedJpeg", "bmp24.bmp", [](std::string& b) { PutLE32(b, kBmpCompression, 4); }},
-    {"BmpRle8WithTwentyFourBits", "bmp24.bmp", [](std::string& b) { PutLE32(b, kBmpCompression, 1); }},
+    {"BmpRle8WithTwentyFourBits", "bmp24.bmp",
+     [](std::string& b) { PutLE32(b, kBmpCompression, 1); }},
     {"BmpInfoSizeEight", "bmp24.bmp", [](std::string& b) { PutLE32(b, kBmpInfoSize, 8); }},
     {"BmpPixelsPastTheEnd", "bmp24.bmp",
      [](std::string& b) { PutLE32(b, kBmpPixelOffset, static_cast<uint32_t>(b.size())); }},
@@ -61,7 +72,8 @@ const Malformed kMalformed[] = {
     {"TgaMapPastTheEnd", "tga8.tga", [](std::string& b) { PutLE16(b, 5, 60000); }},
     {"JpgMagic", "jpg.jpg", [](std::string& b) { b[1] = 0; }},
     {"JpgHeightZero", "jpg.jpg", [](std::string& b) { PutBE16(b, JpegFrameOffset(b) + 5, 0); }},
-    {"JpgWidthTooLarge", "jpg.jpg", [](std::string& b) { PutBE16(b, JpegFrameOffset(b) + 7, 20000); }},
+    {"JpgWidthTooLarge", "jpg.jpg",
+     [](std::string& b) { PutBE16(b, JpegFrameOffset(b) + 7, 20000); }},
     {"JpgNoFrame", "jpg.jpg", [](std::string& b) { b.resize(JpegFrameOffset(b)); }},
 };
 
@@ -92,4 +104,4 @@ TEST(MalformedImages, NoDataOrNoPlaceForTheSizeIsRefused) {
     }
 }
 
-}  // namespace
+} // namespace

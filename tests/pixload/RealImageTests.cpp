@@ -9,10 +9,10 @@ namespace {
 
 struct RealImage {
     const char* file;
-    const char* picture;  // the fixture it was made from
-    const char* alpha;    // fixture holding its alpha, or null
+    const char* picture; // the fixture it was made from
+    const char* alpha;   // fixture holding its alpha, or null
     int components;
-    int tolerance;        // largest difference allowed in any channel
+    int tolerance; // largest difference allowed in any channel
 };
 
 const RealImage kImages[] = {
@@ -23,7 +23,7 @@ const RealImage kImages[] = {
     {"bmp8os2.bmp", "colour18.ppm", nullptr, 3, 0},
     {"bmp24.bmp", "colour18.ppm", nullptr, 3, 0},
     {"bmp24os2.bmp", "colour18.ppm", nullptr, 3, 0},
-    {"bmp565.bmp", "colour18.ppm", nullptr, 3, 10},  // ImageMagick's own rounding to 5 and 6 bits
+    {"bmp565.bmp", "colour18.ppm", nullptr, 3, 10}, // ImageMagick's own rounding to 5 and 6 bits
     {"bmp32.bmp", "colour18.ppm", "alpha18.pgm", 4, 0},
     {"tga8.tga", "colour18.ppm", nullptr, 3, 0},
     {"tga8rle.tga", "colour18.ppm", nullptr, 3, 0},
@@ -32,7 +32,7 @@ const RealImage kImages[] = {
     {"tga24rle.tga", "colour18.ppm", nullptr, 3, 0},
     {"tga32.tga", "colour18.ppm", "alpha18.pgm", 4, 0},
     {"tga32rle.tga", "colour18.ppm", "alpha18.pgm", 4, 0},
-    {"tgagrey.tga", "grey.ppm", nullptr, 3, 0},  // grey comes out as three equal channels
+    {"tgagrey.tga", "grey.ppm", nullptr, 3, 0}, // grey comes out as three equal channels
     {"tgagreyrle.tga", "grey.ppm", nullptr, 3, 0},
     {"jpg.jpg", "colour18.ppm", nullptr, 3, 12},
     {"jpgprogressive.jpg", "colour18.ppm", nullptr, 3, 12},
@@ -47,7 +47,8 @@ TEST_P(RealImages, DecodeToTheKnownPixelsTopRowFirst) {
     Picture expected = ReadFixture(row.picture);
     if (row.alpha) {
         Picture alpha = ReadFixture(row.alpha);
-        for (size_t i = 3; i < expected.rgba.size(); i += 4) expected.rgba[i] = alpha.rgba[i - 3];
+        for (size_t i = 3; i < expected.rgba.size(); i += 4)
+            expected.rgba[i] = alpha.rgba[i - 3];
     }
     Decoded d = DecodeBytes(DecoderFor(row.file), ImageBytes(row.file));
     ASSERT_TRUE(d.ok);
@@ -58,8 +59,10 @@ TEST_P(RealImages, DecodeToTheKnownPixelsTopRowFirst) {
     for (int i = 0; i < d.width * d.height; ++i) {
         for (int k = 0; k < d.components; ++k) {
             int diff = std::abs(d.pixels[i * d.components + k] - expected.rgba[i * 4 + k]);
-            if (diff > worst) worst = diff;
-            EXPECT_LE(diff, row.tolerance) << "pixel " << i % d.width << "," << i / d.width << " channel " << k;
+            if (diff > worst)
+                worst = diff;
+            EXPECT_LE(diff, row.tolerance)
+                << "pixel " << i % d.width << "," << i / d.width << " channel " << k;
         }
     }
     if (row.components == 3 && std::string(row.picture) == "grey.ppm") {
@@ -83,7 +86,8 @@ TEST_P(RealImages, TruncatedAtEveryOffsetFailOrMatchTheWhole) {
     bool mayEndEarly = std::string(row.file) == "bmp8rle.bmp";
     for (size_t n = 0; n < bytes.size(); ++n) {
         Decoded d = DecodeBytes(decode, bytes.substr(0, n));
-        if (!d.ok) continue;
+        if (!d.ok)
+            continue;
         ASSERT_EQ(d.width, whole.width) << "prefix " << n;
         ASSERT_EQ(d.height, whole.height) << "prefix " << n;
         ASSERT_EQ(d.components, whole.components) << "prefix " << n;
@@ -98,4 +102,4 @@ INSTANTIATE_TEST_SUITE_P(Files, RealImages, testing::ValuesIn(kImages), [](const
     return name.substr(0, name.find('.'));
 });
 
-}  // namespace
+} // namespace

@@ -219,15 +219,19 @@ void DecodeRLE(ByteReader& in, const Header& h, const Palette& pal, PixelBlock& 
     auto visible = [&](unsigned count) {
         return static_cast<unsigned>(std::clamp<int64_t>(h.width - x, 0, count));
     };
+    auto paint = [&](unsigned n, auto index) {
+        unsigned char* d = DestRow(out, h, y) + x * 3;
+        for (unsigned i = 0; i < n; ++i, d += 3)
+            std::memcpy(d, pal.rgb[index(i)], 3);
+    };
     while (y < h.height) {
         uint8_t count, value;
         if (!in.U8(count) || !in.U8(value))
             return;
         if (count > 0) {
-            unsigned n = visible(count);
-            unsigned char* d = DestRow(out, h, y) + x * 3 * (n > 0);
-            for (unsigned i = 0; i < n; ++i, d += 3)
-                std::memcpy(d, pal.rgb[four ? (i & 1 ? value & 15 : value >> 4) : value], 3);
+            if (unsigned n = visible(count))
+                paint(n,
+                      [&](unsigned i) { return four ? (i & 1 ? value & 15 : value >> 4) : value; });
             x += count;
         } else if (value == 0) {
             x = 0;
@@ -245,10 +249,10 @@ void DecodeRLE(ByteReader& in, const Header& h, const Palette& pal, PixelBlock& 
             if (!in.Has(bytes))
                 return;
             const unsigned char* s = in.Here();
-            unsigned n = visible(value);
-            unsigned char* d = DestRow(out, h, y) + x * 3 * (n > 0);
-            for (unsigned i = 0; i < n; ++i, d += 3)
-                std::memcpy(d, pal.rgb[four ? (i & 1 ? s[i / 2] & 15 : s[i / 2] >> 4) : s[i]], 3);
+            if (unsigned n = visible(value))
+                paint(n, [&](unsigned i) {
+                    return four ? (i & 1 ? s[i / 2] & 15 : s[i / 2] >> 4) : s[i];
+                });
             x += value;
             if (!in.Skip(bytes + (bytes & 1)))
                 return;

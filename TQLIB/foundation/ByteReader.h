@@ -17,7 +17,6 @@ public:
         : data(static_cast<const unsigned char*>(bytes)), end(bytes ? size : 0) {}
 
     size_t Left() const { return end - pos; }
-    bool AtEnd() const { return pos >= end; }
     const unsigned char* Here() const { return data + pos; }
 
     // True when n more bytes lie before the end; n may be any 64-bit count.

@@ -3,7 +3,6 @@
 #include "TQLIB/view/tqTexture.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -635,7 +634,7 @@ void tq3DS::EvaluateTrack(tqTrack* track)
     // Parents come first. The chain is walked up and then evaluated downwards, so a long
     // chain needs no deep recursion; each track is marked as it joins the chain, so a chain
     // that comes back to itself ends there.
-    std::vector<tqTrack*> chain;
+    chain.clear();
     for (tqTrack* t = track; t && !t->evaluated; t = t->parent) {
         t->evaluated = 1;
         chain.push_back(t);

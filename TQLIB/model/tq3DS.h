@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class tqTexture;
 
@@ -77,6 +78,7 @@ private:
     void ClearTracks();
 
     int depth = 0;  // nesting of ReadChunks, bounded so a crafted file cannot exhaust the stack
+    std::vector<tqTrack*> chain;  // EvaluateTrack's parent chain, kept between calls
 };
 
 // Loads a scene without keyframes and hands its meshes to a new group (never null; empty

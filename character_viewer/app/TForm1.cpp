@@ -66,7 +66,7 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     QFont font = this->font();
     font.setFamily("MS Sans Serif");
     setFont(font);
-    resize(960, 680);
+    resize(1010, 720);
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +77,7 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     body->addLayout(left);
 
     PageControl1 = new TPageControl(this);
-    PageControl1->setFixedWidth(330);
+    PageControl1->setFixedWidth(390);
     left->addWidget(PageControl1, 3);
 
     TabSheet1 = new TTabSheet(PageControl1, "MD3");
@@ -102,8 +102,9 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     StringGrid2->SetFixedCols(0);
     StringGrid2->SetFixedRows(1);
     StringGrid2->SetEditing(true);
+    static const int characterWidths[] = {60, 80, 90, 80, 50};
     for (int c = 0; c < 5; ++c)
-        StringGrid2->SetColWidth(c, c == 4 ? 50 : 64);
+        StringGrid2->SetColWidth(c, characterWidths[c]);
     md3->addWidget(StringGrid2);
 
     TabSheet2 = new TTabSheet(PageControl1, "Option");
@@ -118,7 +119,7 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     StringGrid3->SetColCount(1);
     StringGrid3->SetFixedCols(0);
     StringGrid3->SetFixedRows(0);
-    StringGrid3->SetColWidth(0, 300);
+    StringGrid3->SetColWidth(0, 360);
     option->addWidget(StringGrid3);
 
     TabSheet3 = new TTabSheet(PageControl1, "Weapon");
@@ -134,11 +135,11 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     StringGrid4->SetFixedRows(1);
     StringGrid4->SetRowCount(7);
     StringGrid4->SetColWidth(0, 70);
-    StringGrid4->SetColWidth(1, 240);
+    StringGrid4->SetColWidth(1, 290);
     weapon->addWidget(StringGrid4);
 
     Panel1 = new QWidget(this);
-    Panel1->setFixedWidth(330);
+    Panel1->setFixedWidth(390);
     auto* panel = new QVBoxLayout(Panel1);
     panel->setContentsMargins(2, 2, 2, 2);
     StringGrid1 = new TStringGrid(Panel1);
@@ -148,7 +149,7 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     StringGrid1->SetFixedRows(1);
     StringGrid1->SetEditing(true);
     for (int c = 0; c < 6; ++c)
-        StringGrid1->SetColWidth(c, c == 0 ? 40 : 52);
+        StringGrid1->SetColWidth(c, c == 0 ? 40 : 62);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     panel->addWidget(StringGrid1);
     left->addWidget(Panel1, 2);

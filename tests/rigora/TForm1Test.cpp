@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -399,13 +400,14 @@ int PlayThenEnd(const std::function<void(MainForm*)>& end)
     return raised && iniWritten ? code : 100 + code;
 }
 
+// The child ends with _exit: only its code counts, not what the libraries keep until exit.
 TEST(RigoraProgram, QuitDuringPlaybackEndsLoopThenApplication)
 {
-    EXPECT_EXIT(std::exit(PlayThenEnd([](MainForm*) { QCoreApplication::quit(); })),
+    EXPECT_EXIT(_exit(PlayThenEnd([](MainForm*) { QCoreApplication::quit(); })),
                 testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(std::exit(PlayThenEnd([](MainForm*) { QCoreApplication::exit(7); })),
+    EXPECT_EXIT(_exit(PlayThenEnd([](MainForm*) { QCoreApplication::exit(7); })),
                 testing::ExitedWithCode(7), "");
-    EXPECT_EXIT(std::exit(PlayThenEnd([](MainForm* form) { form->close(); })),
+    EXPECT_EXIT(_exit(PlayThenEnd([](MainForm* form) { form->close(); })),
                 testing::ExitedWithCode(0), "");
 }
 

@@ -3,6 +3,10 @@
 #include "TQLIB/foundation/ByteReader.h"
 #include "TQLIB/view/tqRenderDevice.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -26,6 +30,53 @@ float LoadF32(const unsigned char* p)
 float LoadI16(const unsigned char* p)
 {
     return static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8))));
+}
+
+#if defined(__x86_64__)
+// Eight 32-bit lanes: two records per conversion, packed to six floats by one permute.
+__attribute__((target("avx2"))) uint64_t DecodePositionsAvx2(const unsigned char* p, float* out, uint64_t n)
+{
+    const __m256 scale = _mm256_set1_ps(kVertexScale);
+    const __m256i pack = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+    uint64_t k = 0;
+    for (; k + 2 <= n; k += 2, p += 2 * kVertexSize, out += 6) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m256 v = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(r)), scale);
+        _mm256_storeu_ps(out, _mm256_permutevar8x32_ps(v, pack));
+    }
+    return k;
+}
+#endif
+
+// Converts n vertex records (x, y, z as 16-bit integers and a dropped normal) into 3 n floats
+// at out, scaled by 1/64. The wide paths store a little past the last position: out must
+// hold 3 n + kDecodeSpill floats.
+constexpr uint64_t kDecodeSpill = 2;
+void DecodePositions(const unsigned char* p, float* out, uint64_t n)
+{
+    uint64_t k = 0;
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        k = DecodePositionsAvx2(p, out, n);
+#endif
+#if defined(__SSE2__)
+    // Two records per load; each 4-float store spills one float that the next store rewrites.
+    const __m128 scale = _mm_set1_ps(kVertexScale);
+    for (; k + 2 <= n; k += 2) {
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k * kVertexSize));
+        const __m128i lo = _mm_srai_epi32(_mm_unpacklo_epi16(r, r), 16);
+        const __m128i hi = _mm_srai_epi32(_mm_unpackhi_epi16(r, r), 16);
+        _mm_storeu_ps(out + 3 * k, _mm_mul_ps(_mm_cvtepi32_ps(lo), scale));
+        _mm_storeu_ps(out + 3 * k + 3, _mm_mul_ps(_mm_cvtepi32_ps(hi), scale));
+    }
+#endif
+    for (; k < n; ++k) {
+        const unsigned char* record = p + k * kVertexSize;
+        out[3 * k] = LoadI16(record) * kVertexScale;
+        out[3 * k + 1] = LoadI16(record + 2) * kVertexScale;
+        out[3 * k + 2] = LoadI16(record + 4) * kVertexScale;
+    }
 }
 } // namespace
 
@@ -113,7 +164,7 @@ const unsigned char* MD3Mesh::Read(const unsigned char* at, const unsigned char*
     mesh.SetArrayPointers();
     // A surface without vertices has nothing to keep per frame, however many frames it names.
     if (frameVerts) {
-        positionData = new float[frameVerts * 3];
+        positionData = new float[frameVerts * 3 + kDecodeSpill];
         positions = new float*[frames];
         for (uint32_t f = 0; f < frames; ++f)
             positions[f] = positionData + uint64_t{f} * verts * 3;
@@ -142,14 +193,9 @@ const unsigned char* MD3Mesh::Read(const unsigned char* at, const unsigned char*
             return nullptr;
         }
     }
-    for (uint32_t f = 0; f < frames && verts; ++f) {
-        float* out = positions[f];
-        for (uint32_t k = 0; k < verts; ++k, p += kVertexSize, out += 3) {
-            out[0] = LoadI16(p) * kVertexScale;
-            out[1] = LoadI16(p + 2) * kVertexScale;
-            out[2] = LoadI16(p + 4) * kVertexScale;
-        }
-    }
+    // The frames lie one after the other in the file and in positionData alike.
+    DecodePositions(p, positionData, frameVerts);
+    p += frameVerts * kVertexSize;
     if (frames && verts) {
         const float* first = positions[0];
         TQVEC3* v = mesh.vertices.element;

@@ -120,23 +120,33 @@ int MD3Model::Read(const unsigned char* image, size_t size)
         for (uint32_t f = 0; f < frames; ++f)
             tags[f] = tagData + uint64_t{f} * tagCount;
     }
-    for (uint64_t k = 0; k < tagRecords; ++k) {
-        MD3Tag& tag = tagData[k];
-        MD3Mesh::ReadName(r, tag.name);
-        TQVEC3 axis[3];
-        if (!ReadVector(r, tag.origin) || !ReadVector(r, axis[0]) || !ReadVector(r, axis[1]) ||
-            !ReadVector(r, axis[2])) {
-            Free();
-            return 0;
+    // Tags go in blocks, each step over the whole block before the next, so that the square
+    // roots and divisions of neighbouring tags overlap instead of waiting on each other.
+    constexpr uint64_t kBlock = 16;
+    for (uint64_t first = 0; first < tagRecords; first += kBlock) {
+        const uint64_t n = tagRecords - first < kBlock ? tagRecords - first : kBlock;
+        TQMATRIX axes[kBlock];
+        for (uint64_t k = 0; k < n; ++k) {
+            MD3Tag& tag = tagData[first + k];
+            MD3Mesh::ReadName(r, tag.name);
+            TQVEC3 axis[3];
+            if (!ReadVector(r, tag.origin) || !ReadVector(r, axis[0]) || !ReadVector(r, axis[1]) ||
+                !ReadVector(r, axis[2])) {
+                Free();
+                return 0;
+            }
+            // The normalized axes become the columns of the rotation.
+            for (int c = 0; c < 3; ++c) {
+                axis[c].Normalize();
+                axes[k].m[4 * c + 0] = axis[c].x;
+                axes[k].m[4 * c + 1] = axis[c].y;
+                axes[k].m[4 * c + 2] = axis[c].z;
+            }
         }
-        TQMATRIX m;
-        for (int c = 0; c < 3; ++c) {
-            axis[c].Normalize();
-            m.m[4 * c + 0] = axis[c].x;
-            m.m[4 * c + 1] = axis[c].y;
-            m.m[4 * c + 2] = axis[c].z;
-        }
-        tag.rotation.FromMatrix(m).Normalize();
+        for (uint64_t k = 0; k < n; ++k)
+            tagData[first + k].rotation.FromMatrix(axes[k]);
+        for (uint64_t k = 0; k < n; ++k)
+            tagData[first + k].rotation.Normalize();
     }
 
     if (surfaceCount) {

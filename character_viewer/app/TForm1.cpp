@@ -330,12 +330,24 @@ void TForm1::ToolButton2Click()
     FillCharacterGrid();
 }
 
+// A list whose name ends in "NID" would be its own side file: the save would write the ids
+// over the characters. Such a name is refused with a message.
+static bool RefusedListName(const char* name)
+{
+    if (!IsRefusedListName(name))
+        return false;
+    const std::string text = std::string("A character list may not be named \"") + name +
+                             "\": its side file (the name ending in \"NID\") would replace it.";
+    MessageBox(text.c_str(), "Rigora", MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 void TForm1::ToolButton3Click()
 {
-    if (currentFile.length > 0)
-        gMD3Mgr.Save(currentFile.text);
-    else
+    if (currentFile.length == 0)
         ToolButton4Click();
+    else if (!RefusedListName(currentFile.text))
+        gMD3Mgr.Save(currentFile.text);
 }
 
 void TForm1::ToolButton4Click()
@@ -344,13 +356,8 @@ void TForm1::ToolButton4Click()
     if (!SaveDialog1.Execute())
         return;
     const std::string name = SaveDialog1.FileName;
-    // Its own side file would be written over the list itself.
-    if (IsRefusedListName(name.c_str())) {
-        const std::string text = "A character list may not be named \"" + name +
-                                 "\": its side file (the name ending in \"NID\") would replace it.";
-        MessageBox(text.c_str(), "Rigora", MB_OK | MB_ICONEXCLAMATION);
+    if (RefusedListName(name.c_str()))
         return;
-    }
     gSearchPath.AddFullPathOf(name.c_str());
     FillPathGrid();
     SetCurrentFileName(name.c_str());

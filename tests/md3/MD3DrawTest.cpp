@@ -24,12 +24,12 @@ std::unique_ptr<MD3Model> Load(const std::string& image)
 }
 
 // A tag in every frame; frame f gets origin (f, 0, 0) unless told otherwise.
-std::vector<std::vector<TagSpec>> TagsAlongX(const std::vector<std::string>& names, uint32_t frames)
+std::vector<std::vector<TagDesc>> TagsAlongX(const std::vector<std::string>& names, uint32_t frames)
 {
-    std::vector<std::vector<TagSpec>> tags(frames);
+    std::vector<std::vector<TagDesc>> tags(frames);
     for (uint32_t f = 0; f < frames; ++f)
         for (const std::string& n : names) {
-            TagSpec t;
+            TagDesc t;
             t.name = n;
             t.origin = {static_cast<float>(f), 0, 0};
             tags[f].push_back(t);
@@ -39,14 +39,14 @@ std::vector<std::vector<TagSpec>> TagsAlongX(const std::vector<std::string>& nam
 
 // A one-triangle model of `frames` frames with the named tags; vertex 0 of frame f lies at x=f.
 std::string Model(const std::string& name, uint32_t frames, const std::vector<std::string>& tags = {},
-                  const std::vector<SurfaceSpec>& surfaces = {})
+                  const std::vector<SurfaceDesc>& surfaces = {})
 {
-    ModelSpec spec;
-    spec.name = name;
-    spec.frames = frames;
-    spec.tags = TagsAlongX(tags, frames);
-    spec.surfaces = surfaces.empty() ? std::vector<SurfaceSpec>{Triangle("body", frames)} : surfaces;
-    return BuildMD3(spec);
+    ModelDesc desc;
+    desc.name = name;
+    desc.frames = frames;
+    desc.tags = TagsAlongX(tags, frames);
+    desc.surfaces = surfaces.empty() ? std::vector<SurfaceDesc>{Triangle("body", frames)} : surfaces;
+    return BuildMD3(desc);
 }
 
 float ShownX(const MD3Model& m, uint32_t surface = 0) { return m.surfaces[surface].mesh.vertices.element[0].x; }
@@ -152,17 +152,17 @@ TEST(MD3Draw, AdvanceRunsAtThirtyFramesASecond)
 // W = T * matrix: the tag's rotation and origin first, then the model's own transform.
 TEST(MD3Draw, TagMatricesAgainstHandComputedOnes)
 {
-    ModelSpec root;
+    ModelDesc root;
     root.name = "root";
-    TagSpec torso;
+    TagDesc torso;
     torso.name = "tag_torso";
     torso.origin = {1, 2, 3};
     torso.axes = {0, 1, 0, -1, 0, 0, 0, 0, 1}; // a quarter turn about z
     root.tags = {{torso}};
     root.surfaces = {Triangle()};
-    ModelSpec upper = root;
+    ModelDesc upper = root;
     upper.name = "upper";
-    TagSpec weapon;
+    TagDesc weapon;
     weapon.name = "tag_weapon";
     weapon.origin = {0, 0, 5};
     upper.tags = {{weapon}};
@@ -192,15 +192,15 @@ TEST(MD3Draw, TagMatricesAgainstHandComputedOnes)
 
 TEST(MD3Draw, TagsBlendBetweenFrames)
 {
-    ModelSpec spec;
-    TagSpec a, b;
+    ModelDesc desc;
+    TagDesc a, b;
     a.name = b.name = "tag";
     b.origin = {2, 0, 4};
     b.axes = {0, 1, 0, -1, 0, 0, 0, 0, 1};
-    spec.frames = 2;
-    spec.tags = {{a}, {b}};
-    spec.surfaces = {Triangle("s", 2)};
-    auto m = Load(BuildMD3(spec));
+    desc.frames = 2;
+    desc.tags = {{a}, {b}};
+    desc.surfaces = {Triangle("s", 2)};
+    auto m = Load(BuildMD3(desc));
     const std::string child = Model("child", 1);
     m->Attach("tag", Bytes(child), child.size());
     m->SetFrame(0.5f);
@@ -215,9 +215,9 @@ TEST(MD3Draw, TagsBlendBetweenFrames)
 TEST(MD3Draw, AttachedModelSkipsTheTagOfItsOwnName)
 {
     auto root = Load(Model("root", 1, {"tag_a"}));
-    ModelSpec a;
+    ModelDesc a;
     a.name = "tag_x";
-    a.tags = {{TagSpec{"tag_x", {5, 0, 0}}, TagSpec{"tag_y", {7, 0, 0}}}};
+    a.tags = {{TagDesc{"tag_x", {5, 0, 0}}, TagDesc{"tag_y", {7, 0, 0}}}};
     a.surfaces = {Triangle()};
     const std::string aImage = BuildMD3(a), leaf = Model("leaf", 1);
     root->Attach("tag_a", Bytes(aImage), aImage.size());
@@ -288,7 +288,7 @@ TEST(MD3Draw, AttachSearchesAttachedModelsThenGoesOn)
     EXPECT_EQ(m->attached[1], nullptr);
 
     // A model without frames has no tag names to match.
-    ModelSpec frameless;
+    ModelDesc frameless;
     frameless.frames = 0;
     frameless.tagCount = 1;
     std::string image = BuildMD3(frameless) + std::string(112, '\0');

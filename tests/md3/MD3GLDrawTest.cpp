@@ -36,16 +36,16 @@ TEST(MD3GLDraw, SurfaceWithoutSkinTakesTheBoundTexture)
     HeadlessGL gl(64, 64);
     REQUIRE_GL(gl);
     auto square = [](int16_t x0, int16_t x1) {
-        SurfaceSpec s;
+        SurfaceDesc s;
         s.triangles = {{0, 1, 2}, {0, 2, 3}};
         s.st = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         const int16_t y0 = 8 * 64, y1 = 56 * 64;
         s.xyz = {{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}}};
         return s;
     };
-    ModelSpec spec;
-    spec.surfaces = {square(4 * 64, 28 * 64), square(36 * 64, 60 * 64)};
-    const std::string image = BuildMD3(spec);
+    ModelDesc desc;
+    desc.surfaces = {square(4 * 64, 28 * 64), square(36 * 64, 60 * 64)};
+    const std::string image = BuildMD3(desc);
     MD3Model m;
     ASSERT_EQ(m.Read(Bytes(image), image.size()), 1);
     const unsigned char red[] = {255, 0, 0};

@@ -14,7 +14,7 @@ void Name(std::string& out, const std::string& name, size_t field = 64)
     out += f;
 }
 
-std::string BuildSurface(const SurfaceSpec& s)
+std::string BuildSurface(const SurfaceDesc& s)
 {
     const uint32_t verts = static_cast<uint32_t>(s.st.size());
     const uint32_t frames = static_cast<uint32_t>(s.xyz.size());
@@ -52,41 +52,41 @@ std::string BuildSurface(const SurfaceSpec& s)
 }
 } // namespace
 
-std::string BuildMD3(const ModelSpec& spec)
+std::string BuildMD3(const ModelDesc& desc)
 {
     const uint32_t tagCount =
-        spec.tags.empty() ? spec.tagCount : static_cast<uint32_t>(spec.tags[0].size());
+        desc.tags.empty() ? desc.tagCount : static_cast<uint32_t>(desc.tags[0].size());
     std::string frames, tags, surfaces;
-    for (uint32_t f = 0; f < spec.frames; ++f) {
+    for (uint32_t f = 0; f < desc.frames; ++f) {
         for (int k = 0; k < 10; ++k)
             F32(frames, 0.0f);
         Name(frames, "frame", 16);
     }
-    for (const auto& frame : spec.tags)
-        for (const TagSpec& t : frame) {
+    for (const auto& frame : desc.tags)
+        for (const TagDesc& t : frame) {
             Name(tags, t.name);
             for (float v : t.origin)
                 F32(tags, v);
             for (float v : t.axes)
                 F32(tags, v);
         }
-    for (const SurfaceSpec& s : spec.surfaces)
+    for (const SurfaceDesc& s : desc.surfaces)
         surfaces += BuildSurface(s);
     const uint32_t ofsTags = 108 + static_cast<uint32_t>(frames.size());
     const uint32_t ofsSurfaces = ofsTags + static_cast<uint32_t>(tags.size());
     const uint32_t ofsEnd = ofsSurfaces + static_cast<uint32_t>(surfaces.size());
     std::string out = "IDP3";
     U32(out, 15);
-    Name(out, spec.name);
-    for (uint32_t v : {0u, spec.frames, tagCount, static_cast<uint32_t>(spec.surfaces.size()), 0u, 108u,
+    Name(out, desc.name);
+    for (uint32_t v : {0u, desc.frames, tagCount, static_cast<uint32_t>(desc.surfaces.size()), 0u, 108u,
                        ofsTags, ofsSurfaces, ofsEnd})
         U32(out, v);
     return out + frames + tags + surfaces;
 }
 
-SurfaceSpec Triangle(const std::string& name, uint32_t frames)
+SurfaceDesc Triangle(const std::string& name, uint32_t frames)
 {
-    SurfaceSpec s;
+    SurfaceDesc s;
     s.name = name;
     s.triangles = {{0, 1, 2}};
     s.st = {{0, 0}, {1, 0}, {0, 1}};

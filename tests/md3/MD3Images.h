@@ -11,13 +11,13 @@
 
 namespace md3test {
 
-struct TagSpec {
+struct TagDesc {
     std::string name = "tag";
     std::array<float, 3> origin{};
     std::array<float, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
-struct SurfaceSpec {
+struct SurfaceDesc {
     std::string name = "surface";
     uint32_t shaders = 1;
     std::vector<std::array<uint32_t, 3>> triangles;
@@ -26,12 +26,12 @@ struct SurfaceSpec {
     bool trianglesFirst = false;                         // the other writers' layout
 };
 
-struct ModelSpec {
+struct ModelDesc {
     std::string name = "model";
     uint32_t frames = 1;
-    std::vector<std::vector<TagSpec>> tags; // [frame][tag]; all frames the same count
+    std::vector<std::vector<TagDesc>> tags; // [frame][tag]; all frames the same count
     uint32_t tagCount = 0;                  // used when tags is empty
-    std::vector<SurfaceSpec> surfaces;
+    std::vector<SurfaceDesc> surfaces;
 };
 
 // Header field offsets, model and surface.
@@ -57,11 +57,11 @@ enum : size_t {
     kSurfOfsEnd = 104,
 };
 
-std::string BuildMD3(const ModelSpec& spec);
+std::string BuildMD3(const ModelDesc& desc);
 
 // One triangle on three vertices, in the given number of frames (vertex v of frame f at
 // (64 (v + f), 0, 0), i.e. v + f units along x).
-SurfaceSpec Triangle(const std::string& name = "surface", uint32_t frames = 1);
+SurfaceDesc Triangle(const std::string& name = "surface", uint32_t frames = 1);
 
 inline uint32_t GetU32(const std::string& image, size_t at)
 {

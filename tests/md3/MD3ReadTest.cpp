@@ -14,16 +14,16 @@ using namespace md3test;
 namespace {
 
 // Two frames, one tag, a shaders-first surface and a triangles-first one.
-ModelSpec BaseSpec()
+ModelDesc BaseDesc()
 {
-    ModelSpec m;
+    ModelDesc m;
     m.name = "base";
     m.frames = 2;
-    TagSpec tag;
+    TagDesc tag;
     tag.name = "tag_weapon";
     m.tags = {{tag}, {tag}};
-    SurfaceSpec a = Triangle("a", 2);
-    SurfaceSpec b = Triangle("b", 2);
+    SurfaceDesc a = Triangle("a", 2);
+    SurfaceDesc b = Triangle("b", 2);
     b.trianglesFirst = true;
     b.shaders = 2;
     m.surfaces = {a, b};
@@ -70,7 +70,7 @@ size_t St(const std::string& im) { return FirstSurface(im) + 108 + 68 + 12; }
 
 TEST(MD3Read, BaseImageReads)
 {
-    const std::string image = BuildMD3(BaseSpec());
+    const std::string image = BuildMD3(BaseDesc());
     MD3Model m;
     ASSERT_EQ(m.Read(Bytes(image), image.size()), 1);
     EXPECT_STREQ(m.name, "base");
@@ -169,7 +169,7 @@ TEST(MD3Read, RejectsEachBrokenRule)
         {"cut inside the last vertex record", [](std::string& s) { s.resize(s.size() - 1); }},
         {"cut inside the header", [](std::string& s) { s.resize(107); }},
     };
-    const std::string base = BuildMD3(BaseSpec());
+    const std::string base = BuildMD3(BaseDesc());
     for (const Patch& p : patches) {
         SCOPED_TRACE(p.what);
         std::string image = base;
@@ -207,7 +207,7 @@ TEST(MD3Read, AcceptsAtEachEdge)
              s.replace(FirstSurface(s) + kSurfName, 64, std::string(64, 'S'));
          }},
     };
-    const std::string base = BuildMD3(BaseSpec());
+    const std::string base = BuildMD3(BaseDesc());
     for (const Patch& p : patches) {
         SCOPED_TRACE(p.what);
         std::string image = base;
@@ -220,7 +220,7 @@ TEST(MD3Read, AcceptsAtEachEdge)
 
 TEST(MD3Read, NameWithoutTerminatorEndsAtItsField)
 {
-    std::string image = BuildMD3(BaseSpec());
+    std::string image = BuildMD3(BaseDesc());
     image.replace(kModelName, 64, std::string(64, 'M'));
     image.replace(kTag0, 64, std::string(64, 'T'));
     MD3Model m;
@@ -232,7 +232,7 @@ TEST(MD3Read, NameWithoutTerminatorEndsAtItsField)
 
 TEST(MD3Read, EveryShorterImageIsRejected)
 {
-    const std::string base = BuildMD3(BaseSpec());
+    const std::string base = BuildMD3(BaseDesc());
     for (size_t n = 0; n < base.size(); ++n) {
         const std::string cut = base.substr(0, n); // its own allocation, so ASan sees the end
         MD3Model m;
@@ -245,11 +245,11 @@ TEST(MD3Read, EveryShorterImageIsRejected)
 
 TEST(MD3Read, VertexCoordinatesAreSixtyFourthsOfAUnit)
 {
-    ModelSpec spec;
-    SurfaceSpec s = Triangle("s");
+    ModelDesc desc;
+    SurfaceDesc s = Triangle("s");
     s.xyz[0] = {{64, -32768, 32767}, {0, 1, -1}, {-64, 0, 0}};
-    spec.surfaces = {s};
-    const std::string image = BuildMD3(spec);
+    desc.surfaces = {s};
+    const std::string image = BuildMD3(desc);
     MD3Model m;
     ASSERT_EQ(m.Read(Bytes(image), image.size()), 1);
     const MD3Mesh& surf = m.surfaces[0];
@@ -276,13 +276,13 @@ TEST(MD3Read, TagRotationFromItsAxes)
         {{0, 0, -3, 0, 1, 0, 5, 0, 0}, {0, h, 0, h}},   // x to -z: a quarter turn about y
     };
     for (const Row& row : rows) {
-        ModelSpec spec;
-        TagSpec tag;
+        ModelDesc desc;
+        TagDesc tag;
         tag.origin = {1.5f, -2, 3};
         tag.axes = row.axes;
-        spec.tags = {{tag}};
-        spec.surfaces = {Triangle()};
-        const std::string image = BuildMD3(spec);
+        desc.tags = {{tag}};
+        desc.surfaces = {Triangle()};
+        const std::string image = BuildMD3(desc);
         MD3Model m;
         ASSERT_EQ(m.Read(Bytes(image), image.size()), 1);
         const MD3Tag& t = m.tags[0][0];
@@ -296,19 +296,19 @@ TEST(MD3Read, TagRotationFromItsAxes)
 
 TEST(MD3Read, ModelBoundsJoinTheSurfacesFrameZero)
 {
-    ModelSpec spec;
-    SurfaceSpec a = Triangle("a"), b = Triangle("b");
+    ModelDesc desc;
+    SurfaceDesc a = Triangle("a"), b = Triangle("b");
     a.xyz[0] = {{0, 0, 0}, {64, 64, 64}, {0, 0, 0}};
     b.xyz[0] = {{-128, 0, 0}, {0, 192, 64}, {0, 0, 0}};
-    spec.surfaces = {a, b};
-    std::string image = BuildMD3(spec);
+    desc.surfaces = {a, b};
+    std::string image = BuildMD3(desc);
     MD3Model m;
     ASSERT_EQ(m.Read(Bytes(image), image.size()), 1);
     EXPECT_EQ(m.boundsMin, TQVEC3(-2, 0, 0));
     EXPECT_EQ(m.boundsMax, TQVEC3(1, 3, 1));
 
     MD3Model none;
-    std::string empty = BuildMD3(ModelSpec{});
+    std::string empty = BuildMD3(ModelDesc{});
     PutU32(empty, kOfsEnd, GetU32(empty, kOfsEnd) + 1); // above the surfaces offset
     ASSERT_EQ(none.Read(Bytes(empty), empty.size()), 1);
     EXPECT_EQ(none.boundsMin, TQVEC3(1000000, 1000000, 1000000));
@@ -317,15 +317,15 @@ TEST(MD3Read, ModelBoundsJoinTheSurfacesFrameZero)
 
 TEST(MD3Read, SurfaceWithoutVerticesOrShaders)
 {
-    ModelSpec spec;
-    SurfaceSpec empty;
+    ModelDesc desc;
+    SurfaceDesc empty;
     empty.name = "empty";
     empty.shaders = 0;
     empty.xyz.resize(1); // one frame, no vertices
-    SurfaceSpec plain = Triangle("plain");
+    SurfaceDesc plain = Triangle("plain");
     plain.shaders = 0;
-    spec.surfaces = {empty, plain};
-    std::string image = BuildMD3(spec);
+    desc.surfaces = {empty, plain};
+    std::string image = BuildMD3(desc);
     // With nothing to point at, the end offset must still lie above the other offsets; the
     // next surface begins right after the header all the same.
     PutU32(image, GetU32(image, kOfsSurfaces) + kSurfOfsEnd, 109);
@@ -343,10 +343,10 @@ TEST(MD3Read, SurfaceWithoutVerticesOrShaders)
 
 TEST(MD3Read, TagsWithoutFramesHaveNoRecords)
 {
-    ModelSpec spec;
-    spec.frames = 0;
-    spec.tagCount = 3;
-    std::string image = BuildMD3(spec) + std::string(3 * 112, '\0');
+    ModelDesc desc;
+    desc.frames = 0;
+    desc.tagCount = 3;
+    std::string image = BuildMD3(desc) + std::string(3 * 112, '\0');
     PutU32(image, kOfsEnd, static_cast<uint32_t>(image.size()));
     MD3Model m;
     ASSERT_EQ(m.Read(Bytes(image), image.size()), 1);
@@ -368,7 +368,7 @@ TEST(MD3Read, TagsWithoutFramesHaveNoRecords)
 
 TEST(MD3Read, RejectedReadFreesWhatWasReadBefore)
 {
-    const std::string good = BuildMD3(BaseSpec());
+    const std::string good = BuildMD3(BaseDesc());
     std::string bad = good;
     PutU32(bad, SecondSurface(bad) + kSurfOfsShaders, 112);
     MD3Model m;

@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -70,6 +73,20 @@ bool FrameShowsTextureAndGrid(int width, int height)
     }
     std::printf("orange %d, blue %d, grey %d pixels\n", orange, blue, grey);
     return orange > 500 && blue > 500 && grey > 200;
+}
+
+// The GL driver is unloaded when the display closes, and the leak checker can then no longer
+// name the system libraries' allocations still held; keeping every loaded library resident
+// lets their suppressions match.
+void KeepLoadedLibrariesResident()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 } // namespace
@@ -134,5 +151,6 @@ int main(int argc, char** argv)
     app.exec();
 
     gDevice.ReleaseContext(view, dc, rc);
+    KeepLoadedLibrariesResident();
     return result;
 }

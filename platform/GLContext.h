@@ -127,6 +127,10 @@ public:
     explicit HeadlessGLContext(int width = 64, int height = 64);
     ~HeadlessGLContext() override;
 
+    // Device and rendering contexts made on this window and not yet released.
+    int openDCs = 0;
+    int openContexts = 0;
+
     int Width() const override { return width; }
     int Height() const override { return height; }
 

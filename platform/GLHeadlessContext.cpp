@@ -58,6 +58,7 @@ HDC HeadlessGLContext::DoGetDC()
         return nullptr;
     auto* dc = new HeadlessDC(this);
     dc->display = display;
+    ++openDCs;
     return dc;
 }
 
@@ -66,6 +67,7 @@ bool HeadlessGLContext::DoReleaseDC(HDC handle)
     auto* dc = static_cast<HeadlessDC*>(handle);
     const bool ok = dc->surface == EGL_NO_SURFACE || eglDestroySurface(dc->display, dc->surface);
     delete dc;
+    --openDCs;
     return ok;
 }
 
@@ -125,6 +127,7 @@ HGLRC HeadlessGLContext::DoCreateContext(HDC handle)
     auto* rc = new HeadlessRC(this);
     rc->display = dc->display;
     rc->context = context;
+    ++openContexts;
     return rc;
 }
 
@@ -146,6 +149,7 @@ bool HeadlessGLContext::DoDeleteContext(HGLRC rcHandle)
     auto* rc = static_cast<HeadlessRC*>(rcHandle);
     const bool ok = eglDestroyContext(rc->display, rc->context);
     delete rc;
+    --openContexts;
     return ok;
 }
 

@@ -69,6 +69,8 @@ TEST(GLContext, EachCreationStepFailsWithItsOwnBoxAfterReleasingWhatWasMade)
         EXPECT_EQ(dc, nullptr);
         EXPECT_EQ(rc, nullptr);
         EXPECT_EQ(wglGetCurrentContext(), nullptr);
+        EXPECT_EQ(window.openDCs, 0);
+        EXPECT_EQ(window.openContexts, 0);
         // Exactly one box: the release of the partial context reported nothing.
         ASSERT_EQ(boxes.boxes.size(), 1u);
         EXPECT_EQ(boxes.boxes[0].text, c.text);
@@ -101,6 +103,8 @@ TEST(GLContext, EachReleaseStepReportsItsOwnFailureAndTheOthersStillRun)
         EXPECT_EQ(boxes.boxes[0].caption, "SHUTDOWN ERROR");
         EXPECT_EQ(boxes.boxes[0].type, 0x40u);
         EXPECT_EQ(wglGetCurrentContext(), nullptr);
+        EXPECT_EQ(window.openDCs, 0);
+        EXPECT_EQ(window.openContexts, 0);
     }
 
     // All three at once: three boxes in step order.

@@ -25,6 +25,19 @@ void ShutdownError(const char* text) { MessageBox(text, "SHUTDOWN ERROR", MB_OK 
 // modulating texture environment turns into untextured drawing.
 const GLubyte kBlankTexel[4] = {255, 255, 255, 255};
 
+// The layout of a block of 1 (alpha), 2 (luminance, alpha), 3 (RGB) or 4 (RGBA) bytes per
+// pixel; 0 for any other count.
+GLenum PixelFormatOf(int components)
+{
+    switch (components) {
+    case 1: return GL_ALPHA;
+    case 2: return GL_LUMINANCE_ALPHA;
+    case 3: return GL_RGB;
+    case 4: return GL_RGBA;
+    default: return 0;
+    }
+}
+
 } // namespace
 
 bool ExtensionOffered(const char* extensions, const char* name)
@@ -226,15 +239,8 @@ int tqGLDriver::CreateTexture(int width, int height, int components, const unsig
 
     // Only a block whose layout is known is read: without one (pixels missing, no size, a
     // component count GL has no format for) the texture gets the blank texel instead.
-    GLenum format = GL_RGB;
-    switch (components) {
-    case 1: format = GL_ALPHA; break;
-    case 2: format = GL_LUMINANCE_ALPHA; break;
-    case 3: format = GL_RGB; break;
-    case 4: format = GL_RGBA; break;
-    }
-    const bool hasImage = pixels && width > 0 && height > 0 && components >= 1 && components <= 4;
-    if (!hasImage) {
+    GLenum format = pixels && width > 0 && height > 0 ? PixelFormatOf(components) : 0;
+    if (!format) {
         format = GL_RGBA;
         components = 4;
         width = height = 1;

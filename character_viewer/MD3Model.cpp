@@ -3,8 +3,8 @@
 #include "TQLIB/foundation/ByteReader.h"
 #include "TQLIB/view/tqRenderDevice.h"
 
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {

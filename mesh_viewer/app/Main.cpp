@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <cstdarg>
 #include <functional>
@@ -218,6 +219,17 @@ void TForm1::BuildDesign()
         Guarded([this] { ScrollBox1Resize(this); });
     };
     ScrollBox1->input = [this](QEvent* event) { return ViewInput(event); };
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The value column ends at the grid's edge, beside a vertical scroll bar where there is
+    // one, so that the grid never scrolls sideways and hides its labels.
+    for (TStringGrid* grid : {StringGrid1, StringGrid2}) {
+        grid->SetColWidth(1, std::max(1, grid->viewport()->width() - grid->columnWidth(0)));
+        grid->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)

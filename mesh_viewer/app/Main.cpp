@@ -219,6 +219,21 @@ void TForm1::BuildDesign()
         Guarded([this] { ScrollBox1Resize(this); });
     };
     ScrollBox1->input = [this](QEvent* event) { return ViewInput(event); };
+    // A button released anywhere, also away from the view, is no longer held over it.
+    qApp->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && watched != ScrollBox1) {
+        switch (static_cast<QMouseEvent*>(event)->button()) {
+        case Qt::LeftButton: SetViewButton(kViewLeft, false); break;
+        case Qt::RightButton: SetViewButton(kViewRight, false); break;
+        case Qt::MiddleButton: SetViewButton(kViewMiddle, false); break;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::showEvent(QShowEvent* event)

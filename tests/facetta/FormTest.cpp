@@ -389,6 +389,15 @@ TEST_F(Form, MouseOverTheViewMovesTheCameraByItsButtons)
     send(QEvent::MouseMove, Qt::NoButton, Qt::BackButton, {50, 60});
     EXPECT_EQ(gCamera.orbit.z, distance);
     send(QEvent::MouseButtonRelease, Qt::BackButton, Qt::NoButton, {50, 60});
+
+    // Pressed over the view, released over the group list: the drag ends there.
+    send(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {50, 60});
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), form->ListBox2->mapToGlobal(QPointF(5, 5)),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->ListBox2->viewport(), &release);
+    const float yaw = gCamera.orbit.y;
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, {80, 60});
+    EXPECT_EQ(gCamera.orbit.y, yaw);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-apps imagemagick fonts-dejavu-core
   openarena-data assimp-utils libassimp-dev lib3ds-dev assimp-testmodels unzip
+  locales
   fonts-wqy-microhei
 )
 missing=()

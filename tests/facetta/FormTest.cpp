@@ -12,6 +12,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <unistd.h>
@@ -284,13 +285,14 @@ TEST_F(Form, DeleteAndFlipThroughThePopupMenu)
     form->TexCoordFlipV1->Click();
     EXPECT_EQ(mesh->texcoords[0].v, -uv.v);
 
-    const TQVEC3 target = gCamera.target;
+    const TQMATRIX view = gCamera.view;
     form->Delete1->Click();
     EXPECT_EQ(group->meshes.num, meshes - 1);
     EXPECT_EQ(gMeshMgr.currentMesh, -1);
     EXPECT_EQ(form->ListBox1->Items.Count(), meshes - 1);
+    // The target moves to the smaller group's centre; the view follows at the next drag.
     EXPECT_EQ(gCamera.target, (group->bboxMin + group->bboxMax) * 0.5f);
-    (void)target;
+    EXPECT_EQ(std::memcmp(view.m, gCamera.view.m, sizeof view.m), 0);
     form->Delete1->Click();  // nothing current: nothing goes
     EXPECT_EQ(group->meshes.num, meshes - 1);
 }

@@ -73,10 +73,7 @@ int TApplication::Run()
     if (!main || terminated)
         return 0;
     main->show();
-    running = true;
-    const int code = exec();
-    running = false;
-    return code;
+    return exec();
 }
 
 void TApplication::Terminate()

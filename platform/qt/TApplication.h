@@ -90,7 +90,6 @@ private:
     std::vector<QPointer<QWidget>> forms;
     MessageBoxHandler previousBoxHandler;
     bool terminated = false;
-    bool running = false;
 };
 
 // The application object while one exists, else null.

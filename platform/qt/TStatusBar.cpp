@@ -15,9 +15,9 @@ void TStatusBar::AddPanel(int width)
     auto* label = new QLabel(row);
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     label->setTextFormat(Qt::PlainText); // messages hold file names, never markup
-    label->setProperty("panelWidth", width);
     row->layout()->addWidget(label);
     panels.push_back(label);
+    widths.push_back(width);
     UpdateStretch();
 }
 
@@ -26,7 +26,7 @@ void TStatusBar::UpdateStretch()
     auto* layout = static_cast<QHBoxLayout*>(row->layout());
     for (size_t i = 0; i < panels.size(); ++i) {
         QLabel* label = panels[i];
-        const int width = label->property("panelWidth").toInt();
+        const int width = widths[i];
         const bool last = i + 1 == panels.size();
         label->setMinimumWidth(width);
         label->setMaximumWidth(last ? QWIDGETSIZE_MAX : width);

@@ -25,5 +25,6 @@ private:
     void UpdateStretch();
 
     std::vector<QLabel*> panels;
+    std::vector<int> widths;
     QWidget* row;
 };

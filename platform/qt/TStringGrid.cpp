@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <algorithm>
 
 namespace {

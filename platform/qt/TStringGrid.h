@@ -9,10 +9,9 @@
 // or the program (SetCol, SetRow), and for a mouse press on the current cell. OnKeyDown
 // runs before the grid (or its cell editor) handles a key; setting the key to 0 swallows
 // it. With editing on, Cell reads the open editor's live text, and moving the cursor
-// commits the edit first.
+// commits the edit first. Keys without a code (VirtualKeys.h) are not reported.
 #include "platform/qt/Events.h"
 
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <string>
 
@@ -29,6 +28,8 @@ public:
     void SetRowCount(int count);
     int FixedCols() const { return fixedCols; }
     int FixedRows() const { return fixedRows; }
+    // A new count of fixed columns or rows puts the cursor on the first non-fixed cell,
+    // without running OnClick.
     void SetFixedCols(int count);
     void SetFixedRows(int count);
 

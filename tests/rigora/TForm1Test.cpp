@@ -348,6 +348,30 @@ TEST_F(RigoraForm, AWeaponHangsAtTheChosenTagWithItsSkin)
     EXPECT_TRUE(FormBoxes().empty());
 }
 
+TEST_F(RigoraForm, DragsOverTheViewOrbitAndZoomPastTheTarget)
+{
+    form->ShowStatusText("File not Found");
+    form->ScrollBox1MouseMove(100, 100); // the first move only sets the start
+    EXPECT_EQ(Panel(2), "L:旋轉 R:縮放");
+    EXPECT_FLOAT_EQ(gCamera.orbit.x, 45.0f);
+
+    form->ScrollBox1MouseDown(0);
+    form->ScrollBox1MouseMove(110, 95);
+    EXPECT_FLOAT_EQ(gCamera.orbit.x, 40.0f);
+    EXPECT_FLOAT_EQ(gCamera.orbit.y, 40.0f);
+    form->ScrollBox1MouseUp(0);
+
+    // Upwards with the right button the distance passes zero and turns negative.
+    form->ScrollBox1MouseDown(1);
+    form->ScrollBox1MouseMove(110, -55);
+    EXPECT_NEAR(gCamera.orbit.z, -5.0f, 1e-4f);
+    form->ScrollBox1MouseUp(1);
+    form->ScrollBox1MouseDown(2); // the middle button does nothing here
+    form->ScrollBox1MouseMove(300, 300);
+    EXPECT_NEAR(gCamera.orbit.z, -5.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(gCamera.orbit.y, 40.0f);
+}
+
 TEST_F(RigoraForm, PlayStopAndPlayAgain)
 {
     form->ToolButton6->Click();

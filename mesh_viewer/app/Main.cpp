@@ -34,6 +34,17 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 // and the program goes on.
 void Guarded(const std::function<void()>& handler) { TApplication::Invoke(handler); }
 
+// The form library's numbering of the view's three buttons; -1 for any other.
+int ViewButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return kViewLeft;
+    case Qt::RightButton: return kViewRight;
+    case Qt::MiddleButton: return kViewMiddle;
+    default: return -1;
+    }
+}
+
 // Place relative to the parent, as the design gives it.
 void Place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(left, top, width, height); }
 
@@ -226,12 +237,7 @@ void TForm1::BuildDesign()
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && watched != ScrollBox1) {
-        switch (static_cast<QMouseEvent*>(event)->button()) {
-        case Qt::LeftButton: SetViewButton(kViewLeft, false); break;
-        case Qt::RightButton: SetViewButton(kViewRight, false); break;
-        case Qt::MiddleButton: SetViewButton(kViewMiddle, false); break;
-        default: break;
-        }
+        SetViewButton(ViewButtonOf(static_cast<QMouseEvent*>(event)->button()), false);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -261,19 +267,11 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 bool TForm1::ViewInput(QEvent* event)
 {
-    auto buttonOf = [](Qt::MouseButton b) {
-        switch (b) {
-        case Qt::LeftButton: return 0;
-        case Qt::RightButton: return 1;
-        case Qt::MiddleButton: return 2;
-        default: return -1;
-        }
-    };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         auto* e = static_cast<QMouseEvent*>(event);
-        const int button = buttonOf(e->button());
+        const int button = ViewButtonOf(e->button());
         if (button < 0)
             return false;  // buttons beyond the three are not the view's
         const TShiftState shift = TShiftState::FromQt(e->modifiers(), e->buttons());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 namespace {
 
@@ -39,6 +40,8 @@ const RealImage kImages[] = {
     {"jpggrey.jpg", "grey.ppm", nullptr, 3, 6},
     {"jpgcmyk.jpg", "colour18.ppm", nullptr, 3, 12},
 };
+
+void PrintTo(const RealImage& image, std::ostream* out) { *out << image.file; }
 
 class RealImages : public testing::TestWithParam<RealImage> {};
 

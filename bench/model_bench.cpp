@@ -12,7 +12,9 @@
 #include <benchmark/benchmark.h>
 #include <lib3ds/file.h>
 #include <lib3ds/io.h>
+#include <malloc.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -203,6 +205,16 @@ void BM_ModelFile_Read(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(gBigImage.size()));
 }
 
+// The same read once the allocator keeps freed memory for reuse: the reader's own speed,
+// without the kernel's first touch of fresh pages that dominates the read above. Runs last,
+// since the allocator setting stays.
+void BM_ModelFile_ReadReusedMemory(benchmark::State& state)
+{
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    BM_ModelFile_Read(state);
+}
+
 // Keeps each run's time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -237,6 +249,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ModelFile/write_memory", BM_ModelFile_Write);
     benchmark::RegisterBenchmark("ModelFile/save_file", BM_ModelFile_Save);
     benchmark::RegisterBenchmark("ModelFile/read", BM_ModelFile_Read);
+    benchmark::RegisterBenchmark("ModelFile/read_reused_memory", BM_ModelFile_ReadReusedMemory);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -251,9 +264,10 @@ int main(int argc, char** argv)
     };
     ratio("3DS/lib3ds", 2);
     ratio("3DS/assimp", 5);
-    if (t.count("ModelFile/read"))
-        std::printf("Model file: read %.0f MB/s over a %.1f MB image\n",
-                    double(gBigImage.size()) / 1e6 / (t.at("ModelFile/read") * 1e-9), gBigImage.size() / 1e6);
+    for (const char* run : {"ModelFile/read", "ModelFile/read_reused_memory"})
+        if (t.count(run))
+            std::printf("%s: %.0f MB/s over a %.1f MB image\n", run,
+                        double(gBigImage.size()) / 1e6 / (t.at(run) * 1e-9), gBigImage.size() / 1e6);
     benchmark::Shutdown();
     return 0;
 }

@@ -280,9 +280,7 @@ void tq3DS::ReadVertices(ByteReader& cursor)
         return;
     }
     tq::List<TQVEC3>& vertices = currentMesh->vertices;
-    vertices.SetNum(n);
-    if (n)
-        std::memcpy(vertices.element, in.Here(), size_t{n} * 12);
+    vertices.SetNumFrom(in.Here(), n);
     in.Skip(uint64_t{n} * 12);
     currentMesh->vertexArray = n ? &vertices.element[0].x : nullptr;
     cursor.pos = in.pos;
@@ -336,9 +334,7 @@ void tq3DS::ReadTexcoords(ByteReader& cursor)
         return;
     }
     tq::List<TQVEC2>& texcoords = currentMesh->texcoords;
-    texcoords.SetNum(n);
-    if (n)
-        std::memcpy(texcoords.element, in.Here(), size_t{n} * 8);
+    texcoords.SetNumFrom(in.Here(), n);
     for (int i = 0; i < n; ++i)
         texcoords.element[i].v = -texcoords.element[i].v;
     in.Skip(uint64_t{n} * 8);

@@ -29,8 +29,8 @@ template <class T> bool ReadList(ByteReader& in, tq::List<T>& list, uint32_t n)
     const uint64_t bytes = uint64_t{n} * sizeof(T);
     if (n > INT_MAX || !in.Has(bytes))
         return false;
-    list.SetNum(static_cast<int>(n));
-    in.Bytes(list.element, bytes);
+    list.SetNumFrom(in.Here(), static_cast<int>(n));
+    in.Skip(bytes);
     return true;
 }
 

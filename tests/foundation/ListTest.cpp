@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <new>
 
@@ -176,6 +177,38 @@ TEST(List, AddSlotReusesAnOldSlot)
     EXPECT_EQ(list[0], 99);
 }
 
+// The readers' bulk fill: exactly n elements from unaligned bytes, in a new array; slots
+// that later sizing adds are still built by the constructor.
+TEST(List, SetNumFromCopiesTheBytes)
+{
+    struct Vec {
+        float x = 0, y = 0, z = 0;
+    };
+    const float values[] = {1, 2, 3, 4, 5, 6};
+    unsigned char bytes[1 + sizeof values];
+    std::memcpy(bytes + 1, values, sizeof values);
+
+    tq::List<Vec> list;
+    list.SetNum(5);
+    const Vec* before = list.element;
+    list.SetNumFrom(bytes + 1, 2);
+    EXPECT_NE(list.element, before);
+    EXPECT_EQ(list.num, 2);
+    EXPECT_EQ(list.size, 2);
+    EXPECT_EQ(list[1].x, 4);
+    EXPECT_EQ(list[1].z, 6);
+
+    list.SetNum(3);
+    EXPECT_EQ(list[0].y, 2) << "survivors stay";
+    EXPECT_EQ(list[2].x, 0);
+    EXPECT_EQ(list[2].z, 0) << "a new slot is built";
+
+    list.SetNumFrom(bytes, 0);
+    EXPECT_EQ(list.element, nullptr);
+    EXPECT_EQ(list.num, 0);
+    EXPECT_EQ(list.size, 0);
+}
+
 // Doubling past the int range must not wrap to a negative capacity.
 TEST(List, GrowthPastTheIntRangeIsOutOfMemory)
 {
@@ -217,6 +250,12 @@ TEST(ListDeathTest, FatalAssertions)
              list.SetNum(-1);
          }},
         {"s>0, file TQLIB/List, line 122", [] { tq::List<int> list(-3); }},
+        {"s>0, file TQLIB/List, line 122",
+         [] {
+             const int bytes[1] = {};
+             tq::List<int> list;
+             list.SetNumFrom(bytes, -1);
+         }},
         {"s>0, file TQLIB/List, line 122",
          [] {
              tq::List<int> list;

@@ -270,43 +270,45 @@ void tq3DS::ReadObject(ByteReader& cursor)
 // a chunk's data (the face list's) are met by the walker; a chunk whose data does not fit
 // inside it is skipped whole and changes nothing.
 
-void tq3DS::ReadVertices(ByteReader& cursor)
+bool tq3DS::CountedData(ByteReader& cursor, uint16_t& n, size_t elementSize)
 {
     const size_t end = ChunkEnd(cursor);
     ByteReader in = cursor.Until(end);
-    uint16_t n;
-    if (!in.U16(n) || !in.Has(uint64_t{n} * 12)) {
+    if (!in.U16(n) || !in.Has(uint64_t{n} * elementSize)) {
         cursor.pos = end;
-        return;
+        return false;
     }
-    tq::List<TQVEC3>& vertices = currentMesh->vertices;
-    vertices.SetNumFrom(in.Here(), n);
-    in.Skip(uint64_t{n} * 12);
-    currentMesh->vertexArray = n ? &vertices.element[0].x : nullptr;
     cursor.pos = in.pos;
+    return true;
+}
+
+void tq3DS::ReadVertices(ByteReader& cursor)
+{
+    uint16_t n;
+    if (!CountedData(cursor, n, 12))
+        return;
+    tq::List<TQVEC3>& vertices = currentMesh->vertices;
+    vertices.SetNumFrom(cursor.Here(), n);
+    cursor.pos += size_t{n} * 12;
+    currentMesh->vertexArray = n ? &vertices.element[0].x : nullptr;
 }
 
 void tq3DS::ReadFaces(ByteReader& cursor)
 {
-    const size_t end = ChunkEnd(cursor);
-    ByteReader in = cursor.Until(end);
     uint16_t n;
-    if (!in.U16(n) || !in.Has(uint64_t{n} * 8)) {
-        cursor.pos = end;
+    if (!CountedData(cursor, n, 8))
         return;
-    }
     tq::List<int32_t>& indices = currentMesh->indices;
     indices.SetNum(3 * n);
-    const unsigned char* p = in.Here();
+    const unsigned char* p = cursor.Here();
     int32_t* out = indices.element;
     for (int f = 0; f < n; ++f, p += 8, out += 3) {
         out[0] = p[0] | (p[1] << 8);
         out[1] = p[2] | (p[3] << 8);
         out[2] = p[4] | (p[5] << 8);
     }
-    in.Skip(uint64_t{n} * 8);
+    cursor.pos += size_t{n} * 8;
     currentMesh->indexArray = n ? indices.element : nullptr;
-    cursor.pos = in.pos;
 }
 
 void tq3DS::ReadMeshMaterial(ByteReader& cursor)
@@ -326,20 +328,15 @@ void tq3DS::ReadMeshMaterial(ByteReader& cursor)
 
 void tq3DS::ReadTexcoords(ByteReader& cursor)
 {
-    const size_t end = ChunkEnd(cursor);
-    ByteReader in = cursor.Until(end);
     uint16_t n;
-    if (!in.U16(n) || !in.Has(uint64_t{n} * 8)) {
-        cursor.pos = end;
+    if (!CountedData(cursor, n, 8))
         return;
-    }
     tq::List<TQVEC2>& texcoords = currentMesh->texcoords;
-    texcoords.SetNumFrom(in.Here(), n);
+    texcoords.SetNumFrom(cursor.Here(), n);
     for (int i = 0; i < n; ++i)
         texcoords.element[i].v = -texcoords.element[i].v;
-    in.Skip(uint64_t{n} * 8);
+    cursor.pos += size_t{n} * 8;
     currentMesh->texcoordArray = n ? &texcoords.element[0].u : nullptr;
-    cursor.pos = in.pos;
 }
 
 void tq3DS::ReadLocalMatrix(ByteReader& cursor)
@@ -550,43 +547,50 @@ bool ReadKeys(ByteReader& in, uint16_t& flags, tq::List<Key>& keys, int valueFlo
     return whole && count <= fit;
 }
 
+// A track chunk ending at end: the cursor stays after its keys, or goes to the chunk's end
+// when they were cut short.
+template <class Key, class Store>
+void ReadTrackChunk(ByteReader& cursor, size_t end, uint16_t& flags, tq::List<Key>& keys,
+                    int valueFloats, Store store)
+{
+    ByteReader in = cursor.Until(end);
+    cursor.pos = ReadKeys(in, flags, keys, valueFloats, store) ? in.pos : end;
+}
+
+// Position and scale keys: three floats into the key's vector.
+template <class Key> auto StoreVector(TQVEC3 Key::*field)
+{
+    return [field](tq::List<Key>& keys, int i, const float* v) {
+        keys.element[i].*field = TQVEC3(v[0], v[1], v[2]);
+    };
+}
+
 } // namespace
 
 void tq3DS::ReadPosTrack(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = cursor.Until(end);
-    const bool whole = ReadKeys(in, currentTrack->posFlags, currentTrack->posKeys, 3,
-                                [](tq::List<tqTrack::PosTrack>& keys, int i, const float* v) {
-                                    keys.element[i].position = TQVEC3(v[0], v[1], v[2]);
-                                });
-    cursor.pos = whole ? in.pos : end;
+    ReadTrackChunk(cursor, end, currentTrack->posFlags, currentTrack->posKeys, 3,
+                   StoreVector(&tqTrack::PosTrack::position));
 }
 
 void tq3DS::ReadScaleTrack(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = cursor.Until(end);
-    const bool whole = ReadKeys(in, currentTrack->scaleFlags, currentTrack->scaleKeys, 3,
-                                [](tq::List<tqTrack::ScaleTrack>& keys, int i, const float* v) {
-                                    keys.element[i].scale = TQVEC3(v[0], v[1], v[2]);
-                                });
-    cursor.pos = whole ? in.pos : end;
+    ReadTrackChunk(cursor, end, currentTrack->scaleFlags, currentTrack->scaleKeys, 3,
+                   StoreVector(&tqTrack::ScaleTrack::scale));
 }
 
 void tq3DS::ReadRotTrack(ByteReader& cursor)
 {
     const size_t end = ChunkEnd(cursor);
-    ByteReader in = cursor.Until(end);
     // The file's rotations are relative to the key before; they are stored accumulated.
-    const bool whole = ReadKeys(in, currentTrack->rotFlags, currentTrack->rotKeys, 4,
-                                [](tq::List<tqTrack::RotTrack>& keys, int i, const float* v) {
-                                    TQQUAT q;
-                                    q.FromAxisAngle(TQVEC3(v[1], v[2], v[3]), v[0]);
-                                    keys.element[i].rotation =
-                                        i == 0 ? q : keys.element[i - 1].rotation * q;
-                                });
-    cursor.pos = whole ? in.pos : end;
+    ReadTrackChunk(cursor, end, currentTrack->rotFlags, currentTrack->rotKeys, 4,
+                   [](tq::List<tqTrack::RotTrack>& keys, int i, const float* v) {
+                       TQQUAT q;
+                       q.FromAxisAngle(TQVEC3(v[1], v[2], v[3]), v[0]);
+                       keys.element[i].rotation = i == 0 ? q : keys.element[i - 1].rotation * q;
+                   });
 }
 
 // Keyframe application.

@@ -60,6 +60,10 @@ public:
 
 private:
     void Dispatch(uint16_t id, ByteReader& cursor);
+    // The 16-bit count that opens a chunk's data, with its elements of elementSize bytes:
+    // the cursor stands on the first element, or, when they do not fit in the chunk, at the
+    // chunk's end (false).
+    bool CountedData(ByteReader& cursor, uint16_t& n, size_t elementSize);
     void ReadVertices(ByteReader& cursor);
     void ReadFaces(ByteReader& cursor);
     void ReadMeshMaterial(ByteReader& cursor);

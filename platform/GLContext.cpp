@@ -27,7 +27,8 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* pfd)
     if (!dc || !pfd)
         return 0;
     dc->window->requested = *pfd;
-    if (Fails(dc->window, GL_STEP_CHOOSE_PIXEL_FORMAT))
+    const bool drawable = (pfd->dwFlags & PFD_SUPPORT_OPENGL) && pfd->iPixelType == PFD_TYPE_RGBA;
+    if (!drawable || Fails(dc->window, GL_STEP_CHOOSE_PIXEL_FORMAT))
         return 0;
     return dc->window->DoChoosePixelFormat(dc, *pfd);
 }

@@ -34,6 +34,16 @@ struct PIXELFORMATDESCRIPTOR {
     uint8_t iLayerType = PFD_MAIN_PLANE;
 };
 
+// The colour channels a pixel format's colour bits stand for: 16 bits are 5-6-5, more are
+// 8 bits a channel.
+struct ColorChannels {
+    int red, green, blue;
+};
+inline ColorChannels ChannelsOf(const PIXELFORMATDESCRIPTOR& pfd)
+{
+    return pfd.cColorBits > 16 ? ColorChannels{8, 8, 8} : ColorChannels{5, 6, 5};
+}
+
 class GLContext;
 struct GLDeviceContext;
 struct GLRenderingContext;
@@ -86,7 +96,7 @@ public:
 
     virtual HDC DoGetDC() = 0;
     virtual bool DoReleaseDC(HDC dc) = 0;
-    // A format number above 0, or 0 when none fits.
+    // A format number above 0, or 0 when none fits. Only OpenGL RGBA formats reach it.
     virtual int DoChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR& pfd) = 0;
     virtual bool DoSetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR& pfd) = 0;
     virtual HGLRC DoCreateContext(HDC dc) = 0;

@@ -74,16 +74,14 @@ bool HeadlessGLContext::DoReleaseDC(HDC handle)
 int HeadlessGLContext::DoChoosePixelFormat(HDC handle, const PIXELFORMATDESCRIPTOR& pfd)
 {
     auto* dc = static_cast<HeadlessDC*>(handle);
-    if (!(pfd.dwFlags & PFD_SUPPORT_OPENGL) || pfd.iPixelType != PFD_TYPE_RGBA)
-        return 0;
-    // 16 colour bits are 5-6-5; more are 8 bits per channel. EGL offers the deepest first.
-    const bool deep = pfd.cColorBits > 16;
+    // The sizes are least sizes: EGL offers the deepest first.
+    const ColorChannels channels = ChannelsOf(pfd);
     const EGLint attributes[] = {
         EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
         EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-        EGL_RED_SIZE, deep ? 8 : 5,
-        EGL_GREEN_SIZE, deep ? 8 : 6,
-        EGL_BLUE_SIZE, deep ? 8 : 5,
+        EGL_RED_SIZE, channels.red,
+        EGL_GREEN_SIZE, channels.green,
+        EGL_BLUE_SIZE, channels.blue,
         EGL_ALPHA_SIZE, pfd.cAlphaBits,
         EGL_DEPTH_SIZE, pfd.cDepthBits,
         EGL_STENCIL_SIZE, pfd.cStencilBits,

@@ -18,16 +18,15 @@ struct QtRC : GLRenderingContext {
 
 QOpenGLContext* ContextOf(HGLRC rc) { return static_cast<QtRC*>(rc)->context; }
 
-// The surface format for a pixel format: 16 colour bits are 5-6-5, more are 8 per channel.
 QSurfaceFormat FormatFor(const PIXELFORMATDESCRIPTOR& pfd)
 {
     QSurfaceFormat format;
     format.setRenderableType(QSurfaceFormat::OpenGL);
     format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    const bool deep = pfd.cColorBits > 16;
-    format.setRedBufferSize(deep ? 8 : 5);
-    format.setGreenBufferSize(deep ? 8 : 6);
-    format.setBlueBufferSize(deep ? 8 : 5);
+    const ColorChannels channels = ChannelsOf(pfd);
+    format.setRedBufferSize(channels.red);
+    format.setGreenBufferSize(channels.green);
+    format.setBlueBufferSize(channels.blue);
     format.setAlphaBufferSize(pfd.cAlphaBits);
     format.setDepthBufferSize(pfd.cDepthBits);
     format.setStencilBufferSize(pfd.cStencilBits);
@@ -76,8 +75,6 @@ bool QtGLContext::DoReleaseDC(HDC dc)
 
 int QtGLContext::DoChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR& pfd)
 {
-    if (!(pfd.dwFlags & PFD_SUPPORT_OPENGL) || pfd.iPixelType != PFD_TYPE_RGBA)
-        return 0;
     chosen = FormatFor(pfd);
     return 1;
 }

@@ -1,10 +1,12 @@
 #include "TQLIB/foundation/TQSTR.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace tq {
 
@@ -15,18 +17,26 @@ TQSTR::TQSTR(int n)
     Set(scratch);
 }
 
-TQSTR& TQSTR::Set(const char* s)
+TQSTR& TQSTR::Set(const char* s) { return Set(s, s ? std::strlen(s) : 0); }
+
+TQSTR& TQSTR::Set(const char* s, size_t n)
 {
+    const size_t count = s ? strnlen(s, n) : 0;
     // s may point into this string's own text, which Clear releases: copy it first.
-    if (s && text && s >= text && s <= text + length) {
-        const TQSTR copy(s);
-        return Set(copy.text);
+    if (count && text && s >= text && s <= text + length) {
+        TQSTR copy;
+        copy.Set(s, count);
+        return Set(copy.text, count);
     }
+    // A text the list cannot hold is out of memory, as for any list.
+    if (count >= static_cast<size_t>(INT_MAX))
+        throw std::bad_alloc();
     Clear();
-    length = s ? static_cast<int>(std::strlen(s)) : 0;
+    length = static_cast<int>(count);
     if (length > 0) {
         Reserve(length + 1);
-        std::memcpy(text, s, static_cast<size_t>(length) + 1);
+        std::memcpy(text, s, count);
+        text[length] = 0;
     }
     return *this;
 }

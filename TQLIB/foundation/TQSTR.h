@@ -4,6 +4,8 @@
 // length + 1 characters. With the flag off (always, unless a caller sets it), == ignores case.
 #include "TQLIB/List"
 
+#include <cstddef>
+
 namespace tq {
 
 class TQSTR {
@@ -20,6 +22,9 @@ public:
     ~TQSTR() { Clear(); }
 
     TQSTR& Set(const char* s);
+    // The characters of s before its first zero, at most n of them: s need not be
+    // terminated (a name at the end of a file image).
+    TQSTR& Set(const char* s, size_t n);
     TQSTR& Set(const TQSTR& other) { return Set(other.text); }
     TQSTR& operator=(const char* s) { return Set(s); }
     TQSTR& operator=(const TQSTR& other) { return Set(other); }

@@ -7,10 +7,7 @@
 const char* tqSearchPath::AddFolder(const char* folder, size_t length)
 {
     TQSTR* stored = new TQSTR;
-    stored->Reserve(static_cast<int>(length) + 1);
-    std::memcpy(stored->text, folder, length);
-    stored->text[length] = 0;
-    stored->length = static_cast<int>(length);
+    stored->Set(folder, length);
     for (int i = 0; i < folders.num; ++i) {
         if (folders[i] && *folders[i] == *stored) {
             delete stored;

@@ -12,24 +12,13 @@ constexpr int kMaxDepth = 64;
 // -90 degrees about X, as a float.
 constexpr float kAxisTurn = -1.5707964f;
 
-void SetText(TQSTR& s, const char* text, size_t length)
-{
-    s.Clear();
-    if (length == 0)
-        return;
-    char* t = s.Reserve(static_cast<int>(length + 1));
-    std::memcpy(t, text, length);
-    t[length] = 0;
-    s.length = static_cast<int>(length);
-}
-
 // A name ends at its zero byte, or at its chunk's end when it has none.
 void ReadName(ByteReader& in, TQSTR& s)
 {
     const char* text;
     size_t length;
     in.NameToEnd(text, length);
-    SetText(s, text, length);
+    s.Set(text, length);
 }
 
 // A float colour component: out-of-range values are clamped (NaN to 0) before scaling, so

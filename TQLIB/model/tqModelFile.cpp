@@ -40,22 +40,15 @@ template <class T> bool ReadCountedList(ByteReader& in, tq::List<T>& list)
     return in.U32(n) && ReadList(in, list, n);
 }
 
-// A length byte and that many characters, no terminator.
+// A length byte and that many characters, no terminator. A zero among the characters ends
+// the name, as it would for any C string.
 bool ReadPstr(ByteReader& in, TQSTR& s)
 {
     uint8_t length;
     if (!in.U8(length) || !in.Has(length))
         return false;
-    s.Clear();
-    if (length) {
-        char* t = s.Reserve(length + 1);
-        in.Bytes(t, length);
-        t[length] = 0;
-        // A zero inside the characters ends the name, as it would for any C string.
-        s.length = static_cast<int>(std::strlen(t));
-        if (s.length == 0)
-            s.Clear();
-    }
+    s.Set(reinterpret_cast<const char*>(in.Here()), length);
+    in.Skip(length);
     return true;
 }
 

@@ -93,6 +93,29 @@ TEST(String, AssignmentCopiesAndKeepsTheFlag)
     ExpectHolds(target, "again");
 }
 
+// A counted text: at most n characters, ending early at a zero; nothing is read past n.
+TEST(String, SetCountedText)
+{
+    const char unterminated[3] = {'a', 'b', 'c'};
+    struct Case {
+        const char* s;
+        size_t n;
+        const char* text;
+    } cases[] = {
+        {unterminated, 3, "abc"}, {unterminated, 2, "ab"}, {"a\0b", 3, "a"},
+        {"abc", 0, ""},           {"\0bc", 3, ""},        {nullptr, 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TQSTR s("old");
+        s.Set(c.s, c.n);
+        ExpectHolds(s, c.text);
+    }
+    TQSTR s("models/wood.bmp");
+    s.Set(s.c_str() + 7, 4);
+    ExpectHolds(s, "wood");
+}
+
 // Setting a string from itself or from inside its own text must not read freed memory.
 TEST(String, SelfAssignmentAndSelfAppend)
 {

@@ -129,6 +129,10 @@ void BM_OpenLargeModelToFirstFrame(benchmark::State& state)
     long vertices = 0;
     for (auto _ : state) {
         tqGroup* group = LoadModel(big.c_str());
+        if (!group) {
+            state.SkipWithError("the merged model did not read back");
+            break;
+        }
         group->CalcBounds();
         gMeshMgr.AddGroup(group);
         RenderScene(dc);

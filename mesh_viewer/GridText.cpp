@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <locale.h>
 
 std::string GridIntText(long long value) { return std::to_string(value); }
 
@@ -51,32 +52,25 @@ std::string GridFloatText(double value)
 
 bool ParseGridFloat(const char* text, float& value)
 {
-    if (!text || !*text) {
+    // atof's own reading (white space, sign, decimal or hex digits, exponent), in the C
+    // locale whatever LC_NUMERIC says.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    if (!text || !cLocale) {
         value = 0;
         return true;
     }
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
-        ++text;
-    const bool negative = *text == '-';
-    if (*text == '+' || *text == '-')
-        ++text;
-    if (*text == '+' || *text == '-') {
-        value = 0;  // a second sign: no number
+    char* end = nullptr;
+    const double parsed = strtod_l(text, &end, cLocale);
+    if (end == text) {
+        value = 0;  // no number
         return true;
     }
-    double parsed = 0;
-    auto [next, error] = std::from_chars(text, text + std::strlen(text), parsed, std::chars_format::general);
-    if (error == std::errc::result_out_of_range)
-        return false;
-    if (error != std::errc() || next == text) {
-        value = 0;
-        return true;
-    }
-    // "inf" and "nan" read as numbers too, and are refused like numbers beyond a float's range.
-    // From 2^128 - 2^103 on, a double rounds to a float's infinity.
+    // "inf", "nan" and numbers beyond a double's range (read as infinity) are refused like
+    // numbers beyond a float's; from 2^128 - 2^103 on, a double rounds to a float's
+    // infinity. A number too small for a double reads as 0, as atof gives it.
     if (!std::isfinite(parsed) || std::fabs(parsed) >= 0x1.ffffffp127)
         return false;
-    value = static_cast<float>(negative ? -parsed : parsed);
+    value = static_cast<float>(parsed);
     return true;
 }
 

@@ -119,7 +119,8 @@ TEST_F(Frame, LoadedModelIsWhiteAndItsBoxesRed)
     gMeshMgr.shown[0] = 0;
     Draw();
     EXPECT_EQ(Count(kWhite), 0);
-    EXPECT_GT(Count(kRed), 50);
+    const int alone = Count(kRed);
+    EXPECT_GT(alone, 50);
 
     // Moving the group moves the white but not the box, which belongs to the stored bounds.
     gMeshMgr.shown[0] = 1;
@@ -130,6 +131,9 @@ TEST_F(Frame, LoadedModelIsWhiteAndItsBoxesRed)
     Draw();
     EXPECT_EQ(Count(kWhite), 0);
     EXPECT_EQ(middle.r, 255);
+    gMeshMgr.currentGroup = 0;
+    Draw();
+    EXPECT_EQ(Count(kRed), alone);
 }
 
 } // namespace

@@ -94,7 +94,9 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     AddSeparator(bar1);
     ToolButton9 = AddButton(bar1, TabSheet1, "撥放", QStyle::SP_MediaPlay);
     ToolButton9->SetStyle(TToolButtonStyle::tbsCheck);
+    // Buttons without an action are shown inert, so that none looks like a way to stop play.
     ToolButton14 = AddButton(bar1, TabSheet1, nullptr, QStyle::SP_MediaStop);
+    ToolButton14->setEnabled(false);
     bar1->addStretch();
     StringGrid2 = new TStringGrid(TabSheet1);
     StringGrid2->setToolTip(QString::fromUtf8("人物"));
@@ -128,6 +130,8 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     QHBoxLayout* bar3 = AddToolBar(weapon);
     ToolButton12 = AddButton(bar3, TabSheet3, nullptr, QStyle::SP_ArrowLeft);
     ToolButton13 = AddButton(bar3, TabSheet3, nullptr, QStyle::SP_ArrowRight);
+    ToolButton12->setEnabled(false);
+    ToolButton13->setEnabled(false);
     bar3->addStretch();
     StringGrid4 = new TStringGrid(TabSheet3);
     StringGrid4->SetColCount(2);

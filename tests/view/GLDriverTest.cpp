@@ -5,6 +5,7 @@
 
 #include <GL/glu.h>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -164,6 +165,31 @@ TEST(GLDriver, MipmapsChooseTheirOwnFiltersAndBuildEveryLevel)
     EXPECT_EQ(v, GL_NEAREST);
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &v);
     EXPECT_EQ(v, 0);
+}
+
+// The mipmapped path keeps each count's layout on every level: an alpha-only image stays
+// alpha (not black luminance), two components stay luminance and alpha.
+TEST(GLDriver, MipmapsKeepTheLayoutOfEachComponentCount)
+{
+    HeadlessGL gl;
+    REQUIRE_GL(gl);
+    const unsigned char texel[4] = {10, 20, 30, 40};
+    const GLenum layout[] = {GL_ALPHA, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
+    for (int components = 1; components <= 4; ++components) {
+        SCOPED_TRACE(components);
+        // Every texel alike, so every level holds the same values.
+        unsigned char image[4 * 4 * 4];
+        for (int i = 0; i < 16; ++i)
+            std::memcpy(image + i * components, texel, components);
+        ASSERT_GT(gDevice.CreateTexture(4, 4, components, image, GL_LINEAR, 1, 1), 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        for (int level : {0, 2}) {
+            unsigned char back[4 * 4 * 4] = {};
+            glGetTexImage(GL_TEXTURE_2D, level, layout[components - 1], GL_UNSIGNED_BYTE, back);
+            for (int k = 0; k < components; ++k)
+                EXPECT_EQ(back[k], texel[k]) << "level " << level << " byte " << k;
+        }
+    }
 }
 
 TEST(GLDriver, WrapModeFollowsRepeatAndEdgeClamp)

@@ -2,6 +2,15 @@
 
 #include <cfloat>
 
+namespace {
+// The first float of a list of vectors, or null for a list without storage; each vector is
+// exactly its floats, so its address is that of its first component.
+template <class Vec> float* Floats(const tq::List<Vec>& list)
+{
+    return reinterpret_cast<float*>(list.element);
+}
+} // namespace
+
 tqMesh::tqMesh() : bboxMin(0, 0, 0), bboxMax(0, 0, 0) {}
 
 void tqMesh::CalcBounds()
@@ -26,9 +35,9 @@ void tqMesh::CalcBounds()
 void tqMesh::SetArrayPointers()
 {
     // A pointer left at an emptied list's old array would hand freed memory to GL.
-    vertexArray = vertices.num ? &vertices.element[0].x : nullptr;
-    texcoordArray = texcoords.num ? &texcoords.element[0].u : nullptr;
-    normalArray = normals.num ? &normals.element[0].x : nullptr;
+    vertexArray = vertices.num ? Floats(vertices) : nullptr;
+    texcoordArray = texcoords.num ? Floats(texcoords) : nullptr;
+    normalArray = normals.num ? Floats(normals) : nullptr;
     colorArray = colors.num ? colors.element : nullptr;
     indexArray = indices.num ? indices.element : nullptr;
 }
@@ -36,7 +45,7 @@ void tqMesh::SetArrayPointers()
 int tqMesh::DrawIndexCount() const
 {
     if (!indexArray || indexArray != indices.element || !vertexArray ||
-        vertexArray != &vertices.element[0].x)
+        vertexArray != Floats(vertices))
         return 0;
     const int count = indices.num - indices.num % 3;
     const uint32_t limit = static_cast<uint32_t>(vertices.num);
@@ -48,8 +57,7 @@ int tqMesh::DrawIndexCount() const
 
 const float* tqMesh::DrawTexcoords() const
 {
-    if (texcoords.num != vertices.num || !texcoordArray ||
-        texcoordArray != &texcoords.element[0].u)
+    if (texcoords.num != vertices.num || !texcoordArray || texcoordArray != Floats(texcoords))
         return nullptr;
     return texcoordArray;
 }

@@ -101,6 +101,17 @@ TEST(Mesh, DrawChecks)
     EXPECT_EQ(m.DrawIndexCount(), 0);
     m.indices[1] = -1;
     EXPECT_EQ(m.DrawIndexCount(), 0);
+
+    // Lists emptied behind the pointers' back: nothing is drawn from the freed arrays.
+    m.indices[1] = 1;
+    m.texcoords.SetNum(3);
+    m.SetArrayPointers();
+    m.vertices.Clear();
+    m.texcoords.Clear();
+    m.colors.Clear();
+    EXPECT_EQ(m.DrawIndexCount(), 0);
+    EXPECT_EQ(m.DrawTexcoords(), nullptr);
+    EXPECT_EQ(m.DrawColors(), nullptr);
 }
 
 } // namespace

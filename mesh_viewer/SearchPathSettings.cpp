@@ -7,8 +7,12 @@
 
 std::string SettingsFileIn(const std::string& startFolder)
 {
+    // An unknown start folder (the current one could not be read) leaves the name relative
+    // to the current folder, never the root's.
+    if (startFolder.empty())
+        return "Facetta.ini";
     std::string path = startFolder;
-    if (path.empty() || (path.back() != '/' && path.back() != '\\'))
+    if (path.back() != '/' && path.back() != '\\')
         path += '/';
     return path + "Facetta.ini";
 }

@@ -6,7 +6,8 @@
 
 #include <string>
 
-// The settings file's path in a start folder, joined with the Linux separator.
+// The settings file's path in a start folder, joined with the Linux separator; the bare name
+// when the start folder is unknown (empty).
 std::string SettingsFileIn(const std::string& startFolder);
 
 // The count at the start of the settings text: leading white space, an optional sign and

@@ -30,6 +30,7 @@ TEST(SearchPathSettings, RootFolderIsJoinedWithoutDoubleSeparator)
 {
     EXPECT_EQ(SettingsFileIn("/"), "/Facetta.ini");
     EXPECT_EQ(SettingsFileIn("/home/user"), "/home/user/Facetta.ini");
+    EXPECT_EQ(SettingsFileIn(""), "Facetta.ini");  // start folder unknown: not the root's
 }
 
 TEST(SearchPathSettings, RoundTripKeepsOrderAndBytes)

@@ -43,7 +43,7 @@ PixloadDecodeFn DecoderFor(const std::string& name) {
     return _LoadJPG;
 }
 
-static std::string ReadAll(const std::string& path) {
+std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     std::ostringstream s;
@@ -52,7 +52,7 @@ static std::string ReadAll(const std::string& path) {
 }
 
 Picture ReadFixture(const std::string& name) {
-    std::istringstream in(ReadAll(std::string(PIXLOAD_FIXTURES) + "/" + name));
+    std::istringstream in(ReadFileBytes(std::string(PIXLOAD_FIXTURES) + "/" + name));
     std::string magic;
     int maxValue = 0;
     Picture p;
@@ -71,7 +71,7 @@ Picture ReadFixture(const std::string& name) {
 }
 
 std::string ImageBytes(const std::string& name) {
-    return ReadAll(std::string(PIXLOAD_IMAGES) + "/" + name);
+    return ReadFileBytes(std::string(PIXLOAD_IMAGES) + "/" + name);
 }
 
 void PutLE16(std::string& bytes, size_t offset, uint16_t value) {

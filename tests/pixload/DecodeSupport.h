@@ -30,6 +30,7 @@ struct Picture {
 Picture ReadFixture(const std::string& name);
 
 std::string ImageBytes(const std::string& name); // a picture written by ImageMagick at build time
+std::string ReadFileBytes(const std::string& path);
 
 void PutLE16(std::string& bytes, size_t offset, uint16_t value);
 void PutLE32(std::string& bytes, size_t offset, uint32_t value);

@@ -17,19 +17,6 @@ using namespace chunks;
 
 namespace {
 
-// An uncompressed true-colour Targa of w x h pixels of one colour.
-Bytes Targa(int w, int h, uint8_t b, uint8_t g, uint8_t r)
-{
-    Bytes bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(w);
-    bytes[14] = static_cast<char>(h);
-    bytes[16] = 24;
-    for (int i = 0; i < w * h; ++i)
-        bytes += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
-    return bytes;
-}
-
 class ModelTextures : public testing::Test {
 protected:
     HeadlessGL gl;
@@ -53,7 +40,7 @@ protected:
 
 TEST_F(ModelTextures, SceneTexturesTravelThroughAModelFile)
 {
-    folder.Write("wood.tga", Targa(4, 2, 10, 20, 30));
+    folder.Write("wood.tga", SolidTarga(4, 2, 10, 20, 30));
     folder.Write("scene.3ds", Scene(Material("wood", Map("WOOD.TGA")) + Material("same", Map("wood.tga")) +
                                     Material("lost", Map("gone.tga")) + Triangle("a", "wood") +
                                     Triangle("b", "same") + Triangle("c", "lost") + Triangle("d")));
@@ -97,7 +84,7 @@ TEST_F(ModelTextures, SceneMeshDrawsThroughTheDriver)
     constexpr int kSize = 64;
     HeadlessGL view(kSize, kSize);
     REQUIRE_GL(view);
-    folder.Write("red.tga", Targa(2, 2, 0, 0, 255));
+    folder.Write("red.tga", SolidTarga(2, 2, 0, 0, 255));
     // After the axis turn, file (x, y, z) lands at (x, z, -y): the triangle lies in z = 0 of
     // the view when the file's y is 0. A face naming a missing vertex is dropped.
     const Bytes scene = Scene(Material("red", Map("red.tga")) +

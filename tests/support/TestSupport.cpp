@@ -44,3 +44,15 @@ std::string ReadBytes(const std::filesystem::path& path)
     out << in.rdbuf();
     return out.str();
 }
+
+std::string SolidTarga(int w, int h, unsigned char b, unsigned char g, unsigned char r)
+{
+    std::string bytes(18, '\0');
+    bytes[2] = 2;
+    bytes[12] = static_cast<char>(w);
+    bytes[14] = static_cast<char>(h);
+    bytes[16] = 24;
+    for (int i = 0; i < w * h; ++i)
+        bytes += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
+    return bytes;
+}

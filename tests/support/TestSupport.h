@@ -42,3 +42,6 @@ private:
 
 // Reads a whole file as bytes ("" when it cannot be read).
 std::string ReadBytes(const std::filesystem::path& path);
+
+// An uncompressed true-colour Targa of w x h pixels (below 256 each), all of one BGR colour.
+std::string SolidTarga(int w, int h, unsigned char b, unsigned char g, unsigned char r);

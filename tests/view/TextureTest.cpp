@@ -13,18 +13,8 @@
 
 namespace {
 
-// An uncompressed true-colour Targa of w x h pixels, all of one BGR colour.
-std::string Targa(int w, int h, uint8_t b = 10, uint8_t g = 20, uint8_t r = 30)
-{
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(w);
-    bytes[14] = static_cast<char>(h);
-    bytes[16] = 24;
-    for (int i = 0; i < w * h; ++i)
-        bytes += {static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
-    return bytes;
-}
+// A small Targa of one colour.
+std::string Targa(int w, int h) { return SolidTarga(w, h, 10, 20, 30); }
 
 GLint LevelWidth(int texture)
 {

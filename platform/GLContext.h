@@ -124,11 +124,6 @@ inline bool HasCurrentGLContext() { return wglGetCurrentContext() != nullptr; }
 // Called by a back end whose context stops being current (or is destroyed) on its own.
 void ForgetCurrentGLContext(HGLRC rc);
 
-// Makes display lists first..first+count-1 from listBase on: list listBase + i draws
-// character first + i with glBitmap from the built-in 8x13 font and moves the raster
-// position on by its advance. The context must be current on dc; false otherwise.
-bool wglUseFontBitmaps(HDC dc, uint32_t first, uint32_t count, uint32_t listBase);
-
 // The headless back end: a pbuffer of the given size on the surfaceless Mesa EGL platform.
 // Its pixel format is an RGB config with at least the requested depth bits; the pbuffer is
 // single-buffered, so SwapBuffers has nothing to show and succeeds.

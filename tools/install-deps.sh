@@ -8,7 +8,7 @@ packages=(
   libturbojpeg0-dev libjpeg62-turbo-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps imagemagick fonts-dejavu-core libfreetype-dev libfontconfig-dev
   openarena-data assimp-utils libassimp-dev lib3ds-dev assimp-testmodels unzip
   locales
   fonts-wqy-microhei

@@ -1,5 +1,7 @@
 #include "TQLIB/view/XbtFont.h"
 
+#include "platform/GLFontBitmaps.h"
+
 #include <GL/gl.h>
 
 bool XbtFont::Create(HDC dc)

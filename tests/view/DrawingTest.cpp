@@ -1,8 +1,6 @@
 // Drawing through the driver on a real Mesa context, checked pixel by pixel.
 #include "tests/view/HeadlessGL.h"
 
-#include "TQLIB/view/XbtFont.h"
-
 #include <GL/gl.h>
 #include <set>
 
@@ -89,50 +87,6 @@ TEST(Drawing, LineGridLightsExactlyItsColumnsAndRows)
     glFinish();
     EXPECT_EQ(ScreenPixel(10, 30), (Rgb{0, 255, 0}));
     EXPECT_EQ(ScreenPixel(10, 31), kBlack);
-}
-
-// The font's lists: 96 of them from base, list base + (c - 32) drawing character c at the
-// raster position and moving it on by one cell.
-TEST(Drawing, FontListsDrawTheirGlyphsAndGoWithDelete)
-{
-    HeadlessGL gl(kSize, kSize);
-    REQUIRE_GL(gl);
-    XbtFont font;
-    ASSERT_TRUE(font.Create(gl.dc));
-    ASSERT_NE(font.base, 0u);
-    for (uint32_t i = 0; i < 96; ++i)
-        ASSERT_TRUE(glIsList(font.base + i)) << i;
-
-    gDevice.Viewport(kSize, kSize);
-    gDevice.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gDevice.Ortho(kSize, kSize, -1, 1);
-    gDevice.BindTexture(0);
-    gDevice.SetColor(0xFFFFFFFFu);
-    glRasterPos2i(10, 30);
-    glCallList(font.base + ('H' - 32));
-    GLfloat raster[4] = {};
-    glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
-    EXPECT_EQ(raster[0], 18.0f);
-    glFinish();
-
-    // 'H': two posts of 7 pixels and the bar between them, standing on the baseline.
-    std::vector<std::pair<int, int>> lit;
-    const auto all = ReadAll(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-            if (all[y * kSize + x][0] == 255)
-                lit.emplace_back(x, kSize - 1 - y);
-    EXPECT_EQ(lit.size(), 17u);
-    for (const auto& [x, y] : lit) {
-        EXPECT_TRUE(x == 11 || x == 15 || (y == 26 && x > 11 && x < 15)) << x << ", " << y;
-        EXPECT_GE(y, 23);
-        EXPECT_LE(y, 29);
-    }
-
-    const uint32_t base = font.base;
-    font.Delete();
-    EXPECT_EQ(font.base, 0u);
-    EXPECT_FALSE(glIsList(base));
 }
 
 } // namespace

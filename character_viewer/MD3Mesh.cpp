@@ -138,8 +138,13 @@ const unsigned char* MD3Mesh::Read(const unsigned char* at, const unsigned char*
         ofsTexcoords == ofsShaders + uint64_t{shaders} * kShaderSize &&
         ofsVertices == ofsTexcoords + uint64_t{verts} * kTexcoordSize &&
         frameVerts <= UINT32_MAX && ofsEnd == ofsVertices + frameVerts * kVertexSize;
-    if ((ofsShaders != kHeaderSize && !trianglesFirst) || ofsEnd <= ofsTriangles ||
-        ofsEnd <= ofsTexcoords || ofsEnd <= ofsVertices) {
+    // Each part must start below the surface's end; a part that holds no records may start
+    // at the end itself, as the writers put the empty parts of a surface without vertices.
+    const auto startsInside = [ofsEnd](uint32_t offset, uint64_t records) {
+        return records ? offset < ofsEnd : offset <= ofsEnd;
+    };
+    if ((ofsShaders != kHeaderSize && !trianglesFirst) || !startsInside(ofsTriangles, triangles) ||
+        !startsInside(ofsTexcoords, verts) || !startsInside(ofsVertices, frameVerts)) {
         Free();
         return nullptr;
     }

@@ -27,6 +27,38 @@ int Differing(const std::vector<Rgb>& a, const std::vector<Rgb>& b)
     return n;
 }
 
+// A player's lower body read, with the upper body at its tag_torso and the head at the upper
+// body's tag_head, turned upright as the character manager turns him; false without the game data.
+bool ReadPlayer(MD3Model& player, const std::string& folder)
+{
+    const std::string lower = RealFile(folder + "lower.md3"), upper = RealFile(folder + "upper.md3"),
+                      head = RealFile(folder + "head.md3");
+    if (lower.empty() || upper.empty() || head.empty())
+        return false;
+    EXPECT_EQ(player.Read(Bytes(lower), lower.size()), 1);
+    player.Attach("tag_torso", Bytes(upper), upper.size());
+    player.Attach("tag_head", Bytes(head), head.size());
+    player.matrix.RotateX(-1.5707964f);
+    return true;
+}
+
+constexpr int kPlayerView = 128;
+
+// The player at the given frame, seen from the front, as read back.
+std::vector<Rgb> DrawPlayer(MD3Model& player, float frame)
+{
+    TQMATRIX view;
+    view.LookAt(TQVEC3(0, 0, 90), TQVEC3(0, 0, 0), TQVEC3(0, 1, 0));
+    player.SetFrame(frame);
+    gDevice.Viewport(kPlayerView, kPlayerView);
+    gDevice.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gDevice.Perspective(45, 1, 1, 1000);
+    gDevice.SetColor(0xFFFFFFFFu);
+    player.Draw(view);
+    glFinish();
+    return ReadAll(kPlayerView, kPlayerView);
+}
+
 } // namespace
 
 // A surface without a skin is drawn with the texture already bound, here the one its
@@ -71,49 +103,52 @@ TEST(MD3GLDraw, SurfaceWithoutSkinTakesTheBoundTexture)
     EXPECT_EQ(ReadPixel(48, 32), (Rgb{255, 255, 255}));
 }
 
-// Sarge with his upper body and head at their tags and a machine gun in his hand, upright as
-// the character manager turns him, drawn in two frames of his leg animation.
+
+// Sarge with his upper body and head at their tags and a machine gun in his hand, drawn in
+// two frames of his leg animation.
 TEST(MD3GLDraw, PlayerWithWeaponInTwoFrames)
 {
-    const std::string lower = RealFile("players/sarge/lower.md3"), upper = RealFile("players/sarge/upper.md3"),
-                      head = RealFile("players/sarge/head.md3"),
-                      gun = RealFile("weapons2/machinegun/machinegun.md3");
-    if (lower.empty() || upper.empty() || head.empty() || gun.empty())
-        GTEST_SKIP() << "game data not installed";
-    constexpr int kSize = 128;
-    HeadlessGL gl(kSize, kSize);
+    HeadlessGL gl(kPlayerView, kPlayerView);
     REQUIRE_GL(gl);
-
     MD3Model player;
-    ASSERT_EQ(player.Read(Bytes(lower), lower.size()), 1);
-    player.Attach("tag_torso", Bytes(upper), upper.size());
-    player.Attach("tag_head", Bytes(head), head.size());
+    const std::string gun = RealFile("weapons2/machinegun/machinegun.md3");
+    if (gun.empty() || !ReadPlayer(player, "players/sarge/"))
+        GTEST_SKIP() << "game data not installed";
     ASSERT_NE(player.attached[0], nullptr);
     ASSERT_NE(player.attached[0]->attached[1], nullptr) << "head at the upper body's tag_head";
-    player.matrix.RotateX(-1.5707964f);
 
-    TQMATRIX view;
-    view.LookAt(TQVEC3(0, 0, 90), TQVEC3(0, 0, 0), TQVEC3(0, 1, 0));
-    auto draw = [&](float frame) {
-        player.SetFrame(frame);
-        gDevice.Viewport(kSize, kSize);
-        gDevice.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gDevice.Perspective(45, 1, 1, 1000);
-        gDevice.SetColor(0xFFFFFFFFu);
-        player.Draw(view);
-        glFinish();
-        return ReadAll(kSize, kSize);
-    };
-    const std::vector<Rgb> unarmed = draw(0);
+    const std::vector<Rgb> unarmed = DrawPlayer(player, 0);
     player.Attach("tag_weapon", Bytes(gun), gun.size());
     ASSERT_NE(player.attached[0]->attached[0], nullptr) << "gun at the upper body's tag_weapon";
-    const std::vector<Rgb> first = draw(0);
-    const std::vector<Rgb> second = draw(100.5f);
+    const std::vector<Rgb> first = DrawPlayer(player, 0);
+    const std::vector<Rgb> second = DrawPlayer(player, 100.5f);
 
-    EXPECT_GT(Lit(unarmed), kSize * kSize / 20) << "the player covers a good part of the view";
-    EXPECT_LT(Lit(unarmed), kSize * kSize / 2);
+    constexpr int kArea = kPlayerView * kPlayerView;
+    EXPECT_GT(Lit(unarmed), kArea / 20) << "the player covers a good part of the view";
+    EXPECT_LT(Lit(unarmed), kArea / 2);
     EXPECT_GT(Lit(first), Lit(unarmed)) << "the weapon adds pixels";
     EXPECT_GT(Differing(first, second), 100) << "the legs moved between the frames";
     // The same frame drawn again gives the same picture: nothing accumulates between draws.
-    EXPECT_EQ(Differing(first, draw(0)), 0);
+    EXPECT_EQ(Differing(first, DrawPlayer(player, 0)), 0);
+}
+
+// A player whose lower and upper body each carry a surface without vertices draws whole,
+// and handing GL such a surface's empty arrays raises no GL error.
+TEST(MD3GLDraw, PlayerWithEmptySurfaces)
+{
+    HeadlessGL gl(kPlayerView, kPlayerView);
+    REQUIRE_GL(gl);
+    MD3Model player;
+    if (!ReadPlayer(player, "players/tony/"))
+        GTEST_SKIP() << "game data not installed";
+    ASSERT_NE(player.attached[0], nullptr);
+    ASSERT_NE(player.attached[0]->attached[0], nullptr) << "head at the upper body's tag_head";
+    const unsigned char grey[] = {128, 128, 128};
+    const int texture = gDevice.CreateTexture(1, 1, 3, grey, GL_LINEAR, 1, 0);
+    player.SetSkin("l_belt", texture);
+    player.SetSkin("u_vest", texture);
+
+    const std::vector<Rgb> picture = DrawPlayer(player, 10.5f);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_GT(Lit(picture), kPlayerView * kPlayerView / 20) << "the whole player is drawn";
 }

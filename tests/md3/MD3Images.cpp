@@ -103,10 +103,11 @@ std::string RealFile(const std::string& path) { return ReadBytes(std::string(MD3
 
 std::vector<std::string> RealFileNames()
 {
-    return {"players/sarge/lower.md3",       "players/sarge/upper.md3",
-            "players/sarge/head.md3",        "weapons2/machinegun/machinegun.md3",
-            "weapons2/railgun/railgun.md3",  "weapons2/shotgun/shotgun.md3",
-            "weapons2/grenadel/fgrenadel.md3"};
+    return {"players/sarge/lower.md3",         "players/sarge/upper.md3",
+            "players/sarge/head.md3",          "weapons2/machinegun/machinegun.md3",
+            "weapons2/railgun/railgun.md3",    "weapons2/shotgun/shotgun.md3",
+            "weapons2/grenadel/fgrenadel.md3", "players/tony/lower.md3",
+            "players/tony/upper.md3",          "misc/telep.md3"};
 }
 
 RefModel ParseByOffsets(const std::string& d)

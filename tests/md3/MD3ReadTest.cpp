@@ -325,10 +325,9 @@ TEST(MD3Read, SurfaceWithoutVerticesOrShaders)
     SurfaceDesc plain = Triangle("plain");
     plain.shaders = 0;
     desc.surfaces = {empty, plain};
-    std::string image = BuildMD3(desc);
-    // With nothing to point at, the end offset must still lie above the other offsets; the
-    // next surface begins right after the header all the same.
-    PutU32(image, GetU32(image, kOfsSurfaces) + kSurfOfsEnd, 109);
+    // Its parts hold nothing, so each of them starts at its end, right after its header.
+    const std::string image = BuildMD3(desc);
+    ASSERT_EQ(GetU32(image, GetU32(image, kOfsSurfaces) + kSurfOfsEnd), 108u);
     MD3Model m;
     ASSERT_EQ(m.Read(Bytes(image), image.size()), 1);
     const MD3Mesh& e = m.surfaces[0];
@@ -339,6 +338,56 @@ TEST(MD3Read, SurfaceWithoutVerticesOrShaders)
     EXPECT_EQ(e.boundsMin, TQVEC3(1000000, 1000000, 1000000));
     EXPECT_EQ(m.surfaces[1].skin, -1);
     EXPECT_EQ(m.surfaces[1].numVerts, 3u);
+}
+
+// A part that holds no records may start at the surface's end, as the writers lay out a
+// surface without vertices; a part past the end, or one with records at the end, may not.
+TEST(MD3Read, EmptyPartsMayStartAtTheSurfaceEnd)
+{
+    SurfaceDesc empty; // one shader, two frames of no vertices, triangles first
+    empty.name = "empty";
+    empty.trianglesFirst = true;
+    empty.xyz.resize(2);
+    SurfaceDesc unplaced = Triangle("unplaced"); // vertices in no frame
+    unplaced.xyz.clear();
+    struct Row {
+        const char* what;
+        const SurfaceDesc& surface;
+        size_t field; // an offset set to the surface's end plus delta; 0 for none
+        uint32_t delta;
+        int result;
+    };
+    const std::vector<Row> rows = {
+        {"as written", empty, 0, 0, 1},
+        {"triangles at the end", empty, kSurfOfsTriangles, 0, 1},
+        {"triangles past the end", empty, kSurfOfsTriangles, 1, 0},
+        {"texture coordinates past the end", empty, kSurfOfsSt, 1, 0},
+        {"vertices past the end", empty, kSurfOfsXyz, 1, 0},
+        {"vertices in no frame, at the end", unplaced, 0, 0, 1},
+        {"texture coordinates of vertices at the end", unplaced, kSurfOfsSt, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModelDesc desc;
+        desc.surfaces = {row.surface, Triangle("next", 2)};
+        std::string image = BuildMD3(desc);
+        const size_t at = FirstSurface(image);
+        if (row.field)
+            PutU32(image, at + row.field, GetU32(image, at + kSurfOfsEnd) + row.delta);
+        MD3Model m;
+        ASSERT_EQ(m.Read(Bytes(image), image.size()), row.result);
+        if (!row.result) {
+            ExpectEmpty(m);
+            continue;
+        }
+        const MD3Mesh& first = m.surfaces[0];
+        EXPECT_EQ(first.numVerts, row.surface.st.size());
+        EXPECT_EQ(first.numTriangles, row.surface.triangles.size());
+        EXPECT_EQ(first.mesh.vertexArray == nullptr, row.surface.st.empty());
+        EXPECT_EQ(m.surfaces[1].positions[1][6], 3.0f) << "the next surface follows the end";
+        m.SetFrame(1.5f);
+        m.Draw(m.matrix);
+    }
 }
 
 TEST(MD3Read, TagsWithoutFramesHaveNoRecords)

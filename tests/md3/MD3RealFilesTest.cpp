@@ -8,6 +8,7 @@
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace md3test;
@@ -123,6 +124,11 @@ TEST(MD3RealFiles, FrameZeroAsAssimpReadsIt)
         REAL_FILE_OR_SKIP(image, path);
         MD3Model m;
         ASSERT_EQ(m.Read(Bytes(image), image.size()), 1);
+        // assimp's importer drops a surface without triangles and loses a mesh beside it; what
+        // such files hold is checked by following their offsets.
+        if (std::any_of(m.surfaces, m.surfaces + m.numSurfaces,
+                        [](const MD3Mesh& s) { return s.numTriangles == 0; }))
+            continue;
         Assimp::Importer importer;
         importer.SetPropertyBool(AI_CONFIG_IMPORT_MD3_HANDLE_MULTIPART, false);
         importer.SetPropertyBool(AI_CONFIG_IMPORT_MD3_LOAD_SHADERS, false);

@@ -18,9 +18,14 @@ ConversionCount ConvertFolder(const std::string& source, const std::string& targ
     ConversionCount count;
     for (const std::string& name : ListFolder(source.c_str(), "*.3DS")) {
         print(FormatMessageText("Convert: %s", name.c_str()));
-        std::unique_ptr<tqGroup> group(LoadModel((source + name).c_str()));
+        const std::string path = source + name;
+        bool read = false;
+        std::unique_ptr<tqGroup> group(LoadModel(path.c_str(), &read));
         if (!group) {
             ++count.unread;
+            // A file that could not be read has had its not-found report.
+            if (read)
+                print(FormatMessageText("Error Loading: %s", path.c_str()));
             continue;
         }
         const std::string out = target + ConvertedName(name);

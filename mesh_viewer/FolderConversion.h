@@ -17,6 +17,8 @@ struct ConversionCount {
 std::string ConvertedName(const std::string& fileName);
 
 // source and target are folders ending in their separator. Shows "Convert: %s" with the bare
-// file name before each file is loaded, and "Error:Saving %s Failed" with the model file's
-// path when it could not be written; a file that gives no group is passed over.
+// file name before each file is loaded, "Error Loading: %s" with the file's path when it was
+// read but gave no group (one that could not be read has its not-found report), and
+// "Error:Saving %s Failed" with the model file's path when it could not be written. A file
+// that gives no group is passed over.
 ConversionCount ConvertFolder(const std::string& source, const std::string& target, const ConversionPrinter& print);

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int kLinear = 0x2601;  // GL_LINEAR
 // Real scenes nest chunks about six deep; deeper nesting is crafted and is skipped whole.
 constexpr int kMaxDepth = 64;
 // -90 degrees about X, as a float.
@@ -80,7 +79,7 @@ int tq3DS::FindMaterial(const char* name) const
     return -1;
 }
 
-void tq3DS::Load(const unsigned char* data, size_t size, tqTexture* textures, bool applyKeyframes)
+bool tq3DS::Load(const unsigned char* data, size_t size, tqTexture* textures, bool applyKeyframes)
 {
     // A reader used twice starts clean rather than mixing two scenes' indexes.
     Clear();
@@ -92,7 +91,8 @@ void tq3DS::Load(const unsigned char* data, size_t size, tqTexture* textures, bo
 
     ByteReader cursor(data, size);
     uint16_t id;
-    if (cursor.U16(id) && id == 0x4D4D)
+    const bool scene = cursor.U16(id) && id == 0x4D4D;
+    if (scene)
         ReadChunks(cursor);
     FinishMeshes();
 
@@ -100,10 +100,8 @@ void tq3DS::Load(const unsigned char* data, size_t size, tqTexture* textures, bo
         for (int i = 0; i < meshes.num; ++i) {
             tqMesh* mesh = meshes.element[i];
             mesh->CalcBounds();
-            if (mesh->texture >= 0) {
-                const TQSTR& map = materials.element[mesh->texture]->map;
-                mesh->texture = textures->Load(map.length ? map.text : nullptr, kLinear, 1, 0);
-            }
+            if (mesh->texture >= 0)
+                mesh->SetTexture(*textures, materials.element[mesh->texture]->map.c_str(), 0);
         }
     }
 
@@ -116,6 +114,7 @@ void tq3DS::Load(const unsigned char* data, size_t size, tqTexture* textures, bo
 
     if (convertAxes)
         ConvertAxes();
+    return scene;
 }
 
 // Makes each mesh safe to draw whatever the file held: faces naming a vertex that is not
@@ -677,7 +676,8 @@ void tq3DS::ConvertAxes()
 tqGroup* Load3DSGroup(const unsigned char* data, size_t size, tqTexture* textures)
 {
     tq3DS reader;
-    reader.Load(data, size, textures, false);
+    if (!reader.Load(data, size, textures, false))
+        return nullptr;
     tqGroup* group = new tqGroup;
     if (reader.meshes.num) {
         group->meshes.SetNum(reader.meshes.num);

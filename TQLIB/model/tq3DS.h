@@ -36,8 +36,9 @@ public:
     void Clear();
     // Reads the scene in data[0, size). Starts from an empty reader; what a damaged scene
     // held up to the damage is kept. textures may be null: the meshes then keep their
-    // material indexes in their texture field.
-    void Load(const unsigned char* data, size_t size, tqTexture* textures, bool applyKeyframes);
+    // material indexes in their texture field. False, with the reader left empty, when the
+    // data does not open with the main chunk (0x4D4D) and so is no scene.
+    bool Load(const unsigned char* data, size_t size, tqTexture* textures, bool applyKeyframes);
 
     tqMesh* NewMesh();
     tqMaterial* NewMaterial();
@@ -85,6 +86,6 @@ private:
     std::vector<tqTrack*> chain;  // EvaluateTrack's parent chain, kept between calls
 };
 
-// Loads a scene without keyframes and hands its meshes to a new group (never null; empty
-// for data that is not a scene). The group's box is left for the caller to compute.
+// Loads a scene without keyframes and hands its meshes to a new group; null for data that
+// is not a scene. The group's box is left for the caller to compute.
 tqGroup* Load3DSGroup(const unsigned char* data, size_t size, tqTexture* textures);

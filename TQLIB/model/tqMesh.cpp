@@ -1,5 +1,7 @@
 #include "TQLIB/model/tqMesh.h"
 
+#include "TQLIB/view/tqTexture.h"
+
 #include <cfloat>
 
 namespace {
@@ -40,6 +42,17 @@ void tqMesh::SetArrayPointers()
     normalArray = normals.num ? Floats(normals) : nullptr;
     colorArray = colors.num ? colors.element : nullptr;
     indexArray = indices.num ? indices.element : nullptr;
+}
+
+void tqMesh::SetTexture(tqTexture& textures, const char* file, int mipmaps)
+{
+    constexpr int kLinear = 0x2601;  // GL_LINEAR
+    const bool named = file && *file;
+    texture = textures.Load(named ? file : nullptr, kLinear, 1, mipmaps);
+    if (named && texture <= 0)
+        textureFile = textures.UnmadeName(file);
+    else
+        textureFile.Clear();
 }
 
 int tqMesh::DrawIndexCount() const

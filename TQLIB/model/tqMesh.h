@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class tqTexture;
+
 class tqMesh {
 public:
     TQSTR name;
@@ -14,6 +16,9 @@ public:
     // While a 3D Studio scene is read: the material index (-1 none). Afterwards: the GL
     // texture name; 0 and -1 both mean no texture.
     int32_t texture = -1;
+    // The image file name that the model gave for a texture that was not made (texture 0),
+    // spelt as the texture manager first heard it; a save writes it in the texture's place.
+    TQSTR textureFile;
     tq::List<TQVEC3> vertices;
     tq::List<TQVEC2> texcoords;  // empty, or one per vertex
     tq::List<TQVEC3> normals;    // no reader fills it
@@ -40,6 +45,10 @@ public:
     void CalcBounds();
     // Points each raw pointer at its list's first element, or null for an empty list.
     void SetArrayPointers();
+    // texture = the manager's texture for the image file name that the model gives the mesh
+    // (linear filter, repeat; 0 for a null or empty name). When a name makes none,
+    // textureFile keeps it, so that the mesh is saved with it as if the image had been found.
+    void SetTexture(tqTexture& textures, const char* file, int mipmaps);
 
     // What may safely go to glDrawElements: the number of indices (whole triangles only),
     // or 0 when an index lies outside the vertices or the vertex pointer is stale.

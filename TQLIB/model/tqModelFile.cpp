@@ -16,7 +16,6 @@ static_assert(std::endian::native == std::endian::little);
 
 namespace {
 
-constexpr int kLinear = 0x2601;  // GL_LINEAR
 constexpr char kMagicV2[] = "tqModel 2.0 ";
 constexpr char kMagicV1[] = "tqModule1.0 ";
 constexpr size_t kMagicSize = 12;
@@ -52,11 +51,6 @@ bool ReadPstr(ByteReader& in, TQSTR& s)
     return true;
 }
 
-int LoadTexture(tqTexture* textures, const char* name)
-{
-    return textures->Load(name && *name ? name : nullptr, kLinear, 1, 1);
-}
-
 void WriteBytes(const void* bytes, size_t n, std::vector<unsigned char>& file)
 {
     const unsigned char* p = static_cast<const unsigned char*>(bytes);
@@ -74,9 +68,11 @@ template <class T> void WriteChunk(int tag, const tq::List<T>& list, std::vector
 
 } // namespace
 
-tqGroup* LoadModel(const char* path)
+tqGroup* LoadModel(const char* path, bool* fileRead)
 {
     tqFile* file = OpenFileOnPath(path);
+    if (fileRead)
+        *fileRead = file != nullptr;
     if (!file)
         return nullptr;
     tqGroup* group = nullptr;
@@ -87,7 +83,8 @@ tqGroup* LoadModel(const char* path)
             group = tqReadModel(file->buffer, file->size, &gTextures);
         } else if (strcasecmp(ending, "3DS") == 0) {
             group = Load3DSGroup(file->buffer, file->size, &gTextures);
-            group->CalcBounds();
+            if (group)
+                group->CalcBounds();
         }
     }
     delete file;
@@ -157,7 +154,7 @@ tqMesh* tqReadMeshV2(ByteReader& in, tqTexture* textures)
         case 0x0105:
             ok = in.Name(text, length);
             if (ok && textures)
-                mesh->texture = LoadTexture(textures, text);
+                mesh->SetTexture(*textures, text, 1);
             break;
         case 0xFFFF:
             mesh->CalcBounds();
@@ -237,7 +234,7 @@ tqGroup* tqReadModelV1(const unsigned char* data, size_t size, tqTexture* textur
         for (uint32_t i = 0; i < meshCount; ++i) {
             for (const tqMaterial& m : materials) {
                 if (m.name == materialNames[i]) {
-                    group->meshes.element[i]->texture = LoadTexture(textures, m.map.c_str());
+                    group->meshes.element[i]->SetTexture(*textures, m.map.c_str(), 1);
                     break;
                 }
             }
@@ -273,13 +270,13 @@ void tqWriteMeshV2(const tqMesh& mesh, std::vector<unsigned char>& file)
     WriteChunk(0x0102, mesh.texcoords, file);
     WriteChunk(0x0103, mesh.colors, file);
     WriteChunk(0x0104, mesh.indices, file);
-    if (mesh.texture > 0) {
-        // A texture the manager no longer names would give a chunk that reads back as none.
-        const char* name = GetTextureName(mesh.texture);
-        if (name && *name) {
-            WriteU16(0x0105, file);
-            WriteBytes(name, std::strlen(name) + 1, file);
-        }
+    // A made texture goes by the name the manager first loaded it under; one whose image was
+    // not found, by the name the model gave it. A texture the manager no longer names would
+    // give a chunk that reads back as none, so it is left out.
+    const char* texture = mesh.texture > 0 ? GetTextureName(mesh.texture) : mesh.textureFile.c_str();
+    if (texture && *texture) {
+        WriteU16(0x0105, file);
+        WriteBytes(texture, std::strlen(texture) + 1, file);
     }
     WriteU16(0xFFFF, file);
 }

@@ -12,8 +12,10 @@ class tqTexture;
 
 // Opens path through the search folders and reads it by its ending: "MDQ" (model file) or
 // "3DS" (3D Studio scene, group box computed), without regard to case. Null when the file is
-// not read, the ending is neither, or the model file is not whole. Textures go to gTextures.
-tqGroup* LoadModel(const char* path);
+// not read, the ending is neither, the model file is not whole or the scene is no scene.
+// Textures go to gTextures. fileRead, when given, tells whether the file was read: when it
+// was not, the not-found report has been given.
+tqGroup* LoadModel(const char* path, bool* fileRead = nullptr);
 
 // Dispatch on the magic; null for an image of neither format, or one that is cut short or
 // whose counts run past its end.
@@ -28,6 +30,7 @@ tqMesh* tqReadMeshV2(ByteReader& cursor, tqTexture* textures);
 void WriteU16(int value, std::vector<unsigned char>& file);
 void WriteU32(uint32_t value, std::vector<unsigned char>& file);
 void tqWriteModelHeaderV2(uint32_t meshCount, std::vector<unsigned char>& file);
-// A texture is written by the name gTextures knows it under; a texture without one is not.
+// A texture is written by the name gTextures knows it under, one whose image was not found
+// by the name the model gave it (textureFile); a texture gTextures does not name is not.
 void tqWriteMeshV2(const tqMesh& mesh, std::vector<unsigned char>& file);
 void tqWriteModelEndV2(std::vector<unsigned char>& file);

@@ -54,6 +54,17 @@ void tqTexture::Add(const char* name, int id)
         cache.Add(new defTexture(name, id));
 }
 
+const char* tqTexture::UnmadeName(const char* name)
+{
+    const TQSTR key(name);
+    for (int i = 0; i < unmade.num; ++i) {
+        if (*unmade.element[i] == key)
+            return unmade.element[i]->c_str();
+    }
+    unmade.Add(new TQSTR(key));
+    return unmade.element[unmade.num - 1]->c_str();
+}
+
 void tqTexture::Clear()
 {
     for (int i = 0; i < cache.num; ++i) {
@@ -61,6 +72,9 @@ void tqTexture::Clear()
         delete cache.element[i];
     }
     cache.Clear();
+    for (int i = 0; i < unmade.num; ++i)
+        delete unmade.element[i];
+    unmade.Clear();
 }
 
 const char* GetTextureName(int id)

@@ -13,6 +13,9 @@ public:
     };
 
     tq::List<defTexture*> cache;
+    // Names asked for that made no texture, each spelt as first asked for. They are not
+    // cached: a later request of one looks for its file again.
+    tq::List<TQSTR*> unmade;
 
     tqTexture() {}
     virtual ~tqTexture();
@@ -26,7 +29,11 @@ public:
     // Index of the entry named name without regard to case; -1 for none or an empty name.
     int Find(const char* name) const;
     void Add(const char* name, int id);
-    // Deletes every cached GL texture (when a context is current) and every entry.
+    // For a name whose Load made no texture: the spelling it was first asked for in (name
+    // itself the first time), the one it would be cached under had its file been found.
+    const char* UnmadeName(const char* name);
+    // Deletes every cached GL texture (when a context is current), every entry and every
+    // unmade name.
     void Clear();
 };
 

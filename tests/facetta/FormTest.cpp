@@ -331,6 +331,9 @@ TEST_F(Form, OpenReportsWhatGivesNoGroup)
     const std::string text = dir.Write("models/notes.txt", "hello");
     OpenModel(text);
     EXPECT_EQ(Panel(2), "Error Loading: " + text);
+    const std::string notScene = dir.Write("models/notes.3ds", "hello");
+    OpenModel(notScene);
+    EXPECT_EQ(Panel(2), "Error Loading: " + notScene);
     const std::string missing = Model("gone.3ds");
     OpenModel(missing);
     EXPECT_EQ(Panel(2), "Error Loading: " + missing);

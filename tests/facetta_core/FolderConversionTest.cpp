@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -13,8 +14,9 @@ namespace {
 
 const fs::path kModels = TQ_3DS_MODELS;
 
-// A source folder of genuine scenes under several endings, one empty file and one that is
-// not a 3D Studio file at all, and an empty target folder.
+// A source folder of genuine scenes under several endings, one empty file, one named as a
+// scene that is not one and one that is not a 3D Studio file at all, and an empty target
+// folder. The scenes' textures are not copied.
 class FolderConversion : public testing::Test {
 protected:
     void SetUp() override
@@ -27,6 +29,7 @@ protected:
         fs::copy_file(kModels / "RotatingCube.3DS", source() / "CUBE.3DS");
         fs::copy_file(kModels / "fels.3ds", source() / "rock.3Ds");
         dir.Write("src/Broken.3ds", "");
+        dir.Write("src/Notes.3ds", "not a 3D Studio scene");
         dir.Write("src/scene.MAX", "not converted");
         gNotFoundReports.clear();
     }
@@ -45,9 +48,12 @@ TEST_F(FolderConversion, EverySceneBecomesAModelFileAndBrokenOnesAreSkipped)
     std::vector<std::string> texts;
     const ConversionCount count = Run(texts);
     EXPECT_EQ(count.converted, 3);
-    EXPECT_EQ(count.unread, 1);
+    EXPECT_EQ(count.unread, 2);
     EXPECT_EQ(count.unwritten, 0);
+    // The file that is read but is no scene says so; the unreadable one has its not-found report.
     EXPECT_EQ(texts, (std::vector<std::string>{"Convert: Broken.3ds", "Convert: CUBE.3DS", "Convert: Car.3ds",
+                                               "Convert: Notes.3ds",
+                                               "Error Loading: " + source().string() + "/Notes.3ds",
                                                "Convert: rock.3Ds"}));
     std::vector<std::string> written;
     for (const auto& e : fs::directory_iterator(target()))
@@ -69,10 +75,15 @@ TEST_F(FolderConversion, ModelFileHoldsTheSceneItCameFrom)
     ASSERT_TRUE(model);
     ASSERT_GT(scene->meshes.num, 0);
     ASSERT_EQ(model->meshes.num, scene->meshes.num);
+    // The images lie elsewhere; the model still names them as the scene does.
+    std::set<std::string> textures;
     for (int i = 0; i < scene->meshes.num; ++i) {
         const tqMesh& a = *scene->meshes[i];
         const tqMesh& b = *model->meshes[i];
         EXPECT_EQ(std::string(b.name.Safe()), a.name.Safe());
+        EXPECT_EQ(std::string(b.textureFile.Safe()), a.textureFile.Safe());
+        if (b.textureFile.length)
+            textures.insert(b.textureFile.c_str());
         ASSERT_EQ(b.vertices.num, a.vertices.num);
         ASSERT_EQ(b.indices.num, a.indices.num);
         for (int v = 0; v < a.vertices.num; ++v)
@@ -80,6 +91,7 @@ TEST_F(FolderConversion, ModelFileHoldsTheSceneItCameFrom)
         for (int k = 0; k < a.indices.num; ++k)
             ASSERT_EQ(b.indices[k], a.indices[k]);
     }
+    EXPECT_EQ(textures, (std::set<std::string>{"CWALL02.JPG", "IMAGE1.JPG", "IMAGE2.JPG"}));
 }
 
 TEST_F(FolderConversion, UnwritableTargetIsReportedPerFile)

@@ -58,22 +58,30 @@ TEST_F(ModelTextures, SceneTexturesTravelThroughAModelFile)
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     EXPECT_EQ(minFilter, GL_LINEAR);  // the scene reader asks for no mipmaps
 
-    // Saved, the texture travels as the name it was first loaded under, for both meshes.
+    // Saved, the texture travels as the name it was first loaded under, for both meshes; the
+    // one whose image is missing, as the scene named it.
     const std::string saved = (folder.path() / "scene.MDQ").string();
     ASSERT_TRUE(scene->Save(saved.c_str()));
     const Bytes bytes = ReadBytes(saved);
     const Bytes chunk = U16(0x0105) + Str("WOOD.TGA");
     const size_t first = bytes.find(chunk);
     ASSERT_NE(first, Bytes::npos);
-    EXPECT_NE(bytes.find(chunk, first + 1), Bytes::npos);
-    EXPECT_EQ(bytes.find(U16(0x0105), bytes.find(chunk, first + 1) + 1), Bytes::npos);
+    const size_t second = bytes.find(chunk, first + 1);
+    ASSERT_NE(second, Bytes::npos);
+    const size_t lost = bytes.find(U16(0x0105), second + 1);
+    ASSERT_NE(lost, Bytes::npos);
+    EXPECT_EQ(bytes.substr(lost, 2 + 9), U16(0x0105) + Str("gone.tga"));
+    EXPECT_EQ(bytes.find(U16(0x0105), lost + 1), Bytes::npos);
 
     std::unique_ptr<tqGroup> back(LoadModel("scene.MDQ"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->meshes[0]->texture, wood);
     EXPECT_EQ(back->meshes[1]->texture, wood);
-    EXPECT_EQ(back->meshes[2]->texture, -1);
+    EXPECT_EQ(back->meshes[2]->texture, 0);  // still missing, still named
     EXPECT_EQ(back->meshes[3]->texture, -1);
+    EXPECT_EQ(gNotFoundReports, (std::vector<std::string>{"gone.tga", "gone.tga"}));
+    ASSERT_TRUE(back->Save(saved.c_str()));
+    EXPECT_EQ(ReadBytes(saved), bytes);
     EXPECT_TRUE(boxes.boxes.empty());
 }
 

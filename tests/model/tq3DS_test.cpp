@@ -287,13 +287,39 @@ TEST(Read3DS, GroupTakesTheMeshesAndTexturesComeFromTheManager)
     EXPECT_EQ(group->meshes[2]->texture, 0);
     EXPECT_EQ(group->meshes[3]->texture, -1);
     EXPECT_EQ(gNotFoundReports, (std::vector<std::string>{"NOWHERE1.TGA", "nowhere1.tga"}));
+    // The missing map's name stays with both meshes for a save, spelt as first asked for.
+    EXPECT_STREQ(group->meshes[0]->textureFile.c_str(), "NOWHERE1.TGA");
+    EXPECT_STREQ(group->meshes[1]->textureFile.c_str(), "NOWHERE1.TGA");
+    EXPECT_EQ(group->meshes[2]->textureFile.c_str(), nullptr);
+    EXPECT_EQ(group->meshes[3]->textureFile.c_str(), nullptr);
     // The group's box is left for the caller; the meshes' boxes are computed.
     EXPECT_EQ(group->bboxMin, TQVEC3(0, 0, 0));
     EXPECT_FLOAT_EQ(group->meshes[0]->bboxMax.x, 1.0f);
+}
 
-    std::unique_ptr<tqGroup> empty(Load3DSGroup(Data(Bytes("xx")), 2, &textures));
-    ASSERT_NE(empty, nullptr);
-    EXPECT_EQ(empty->meshes.num, 0);
+TEST(Read3DS, GroupOnlyForDataThatOpensWithTheMainChunk)
+{
+    const struct {
+        const char* what;
+        Bytes data;
+        int meshes;  // -1: no group
+    } cases[] = {
+        {"two bytes of text", "xx", -1},
+        {"one byte", "M", -1},
+        {"no bytes", "", -1},
+        {"a model file", "tqModel 2.0 " + U16(0x0100) + U32(0) + U16(0xFFFF), -1},
+        {"a scene under another id", Chunk(0x4D4E, Chunk(0x3D3D, Triangle("t"))), -1},
+        {"the main chunk alone", Chunk(0x4D4D, ""), 0},
+        {"the main chunk id alone", U16(0x4D4D), 0},
+        {"an editor section without objects", Scene(Material("m")), 0},
+        {"a scene", Scene(Triangle("t")), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tqTexture textures;
+        std::unique_ptr<tqGroup> group(Load3DSGroup(Data(c.data), c.data.size(), &textures));
+        ASSERT_EQ(group ? group->meshes.num : -1, c.meshes);
+    }
 }
 
 } // namespace

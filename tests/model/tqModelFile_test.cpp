@@ -170,6 +170,57 @@ TEST(ModelFile, TexturesByName)
     EXPECT_EQ(gNotFoundReports, std::vector<std::string>{"Wood.JPG"});
 }
 
+TEST(ModelFile, ATextureNotFoundIsSavedAsIfItHadBeenFound)
+{
+    TempFolder folder;
+    gNotFoundReports.clear();
+    tqTexture textures;
+    // No image is on the search path: every named texture is missing.
+    auto record = [](const char* name, const Bytes& texture) {
+        return Str(name) + U16(0x0101) + U32(1) + Floats({1, 2, 3}) + texture + U16(0xFFFF);
+    };
+    auto image = [&](const Bytes& a, const Bytes& b, const Bytes& c) {
+        return kMagic + U16(0x0100) + U32(4) + record("a", a) + record("b", b) + record("c", c) +
+               record("d", "") + U16(0xFFFF);
+    };
+    const Bytes named = U16(0x0105) + Str("Gone.TGA");
+    const Bytes read = image(named, U16(0x0105) + Str("gone.tga"), U16(0x0105) + Str(""));
+    auto g = ReadImage(read, &textures);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->meshes[0]->texture, 0);
+    EXPECT_EQ(g->meshes[1]->texture, 0);
+    EXPECT_EQ(g->meshes[2]->texture, 0);
+    EXPECT_EQ(g->meshes[3]->texture, -1);
+    EXPECT_EQ(gNotFoundReports, (std::vector<std::string>{"Gone.TGA", "gone.tga"}));
+
+    // Both meshes by the name first asked for, as a texture made from it would be written;
+    // the empty name is no texture.
+    const Bytes want = image(named, named, "");
+    const Bytes written = SaveToBytes(*g, folder);
+    EXPECT_EQ(written, want);
+    tqGroup found;
+    for (int i = 0; i < 4; ++i)
+        found.meshes.Add(NewMesh(g->meshes[i]->name.c_str(), {TQVEC3(1, 2, 3)}));
+    gTextures.Add("Gone.TGA", 77);
+    found.meshes[0]->texture = 77;
+    found.meshes[1]->texture = 77;
+    EXPECT_EQ(SaveToBytes(found, folder), want);
+    gTextures.Clear();
+
+    // Read back, still without the image, it is saved the same; a later file that spells
+    // the name otherwise gets the first spelling too.
+    auto back = ReadImage(written, &textures);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SaveToBytes(*back, folder), want);
+    auto other = ReadImage(image(U16(0x0105) + Str("GONE.tga"), "", ""), &textures);
+    ASSERT_NE(other, nullptr);
+    EXPECT_STREQ(other->meshes[0]->textureFile.c_str(), "Gone.TGA");
+    // A later texture chunk of the mesh replaces the kept name.
+    auto replaced = ReadImage(image(named + U16(0x0105) + Str(""), "", ""), &textures);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(replaced->meshes[0]->textureFile.c_str(), nullptr);
+}
+
 Bytes Pstr(const std::string& s) { return U8(static_cast<uint8_t>(s.size())) + s; }
 
 Bytes OldMesh(const std::string& name, const std::string& material, int verts, int indices)
@@ -228,6 +279,10 @@ TEST(ModelFile, OlderFormat)
     EXPECT_EQ(g->meshes[1]->indices.num, 0);
     EXPECT_EQ(g->meshes[2]->texture, -1);   // material not found
     EXPECT_EQ(gNotFoundReports, std::vector<std::string>{"skin.tga"});
+    // The missing map keeps its name for a save.
+    EXPECT_STREQ(a.textureFile.c_str(), "skin.tga");
+    EXPECT_EQ(g->meshes[1]->textureFile.c_str(), nullptr);
+    EXPECT_EQ(g->meshes[2]->textureFile.c_str(), nullptr);
     EXPECT_EQ(g->bboxMax, TQVEC3(2, 4, 6));
 }
 
@@ -266,6 +321,7 @@ TEST(ModelFile, LoadModelPicksTheReaderByEnding)
         {"a.mdq", &mdq, true}, {"b.Mdq", &mdq, true},   {"c.3ds", &scene, true},
         {"d.3DS", &scene, true}, {"e.mdq2", &mdq, false}, {"f.obj", &mdq, false},
         {"ab", &mdq, false},     {"g.mdq", &scene, false}, {"q", &mdq, false},
+        {"h.3ds", &mdq, false},
     };
     // Bare names through the search folders, so that short names have no folder in front.
     gSearchPath.AddDirOf((folder.path() / "x").string().c_str());

@@ -173,7 +173,6 @@ void DecodeMasked(const unsigned char* src, uint64_t stride, const Header& h, Pi
     Channel r(m[0]), g(m[1]), b(m[2]), a(m[3]);
     int c = out.Components();
     int bytes = h.bits / 8;
-    uint8_t anyAlpha = 0;
     for (int64_t y = 0; y < h.height; ++y, src += stride) {
         unsigned char* d = DestRow(out, h, y);
         const unsigned char* s = src;
@@ -185,17 +184,12 @@ void DecodeMasked(const unsigned char* src, uint64_t stride, const Header& h, Pi
             d[1] = g(v, 0);
             d[2] = b(v, 0);
             if (c == 4)
-                anyAlpha |= d[3] = a(v, 255);
+                d[3] = a(v, 255);
         }
     }
-    // Plain 32-bit bitmaps often leave the fourth byte at zero: that means opaque, not invisible.
-    if (c == 4 && !h.hasMasks && !anyAlpha) {
-        for (int64_t y = 0; y < h.height; ++y) {
-            unsigned char* d = out.Row(y);
-            for (int64_t x = 0; x < h.width; ++x)
-                d[x * 4 + 3] = 255;
-        }
-    }
+    // Plain 32-bit bitmaps often leave the fourth byte at zero.
+    if (!h.hasMasks)
+        out.OpaqueWhenAlphaUnused();
 }
 
 void DecodeRGB24(const unsigned char* src, uint64_t stride, const Header& h, PixelBlock& out) {

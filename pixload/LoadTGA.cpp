@@ -271,6 +271,9 @@ unsigned char* LoadTGA(const unsigned char* data, int size, int* width, int* hei
         if (rightToLeft)
             MirrorRow(d, h.width, c);
     }
+    // Some writers fill the fourth byte of 32-bit pixels with zeros and declare no alpha bits.
+    if (kind == Stored::Colour32 && !attributeIsAlpha)
+        out.OpaqueWhenAlphaUnused();
     return out.Release(width, height, components);
 }
 

@@ -28,6 +28,17 @@ bool PixelBlock::Allocate(int64_t w, int64_t h, int c) {
     return true;
 }
 
+void PixelBlock::OpaqueWhenAlphaUnused() {
+    if (components != 4)
+        return;
+    const int64_t count = static_cast<int64_t>(width) * height;
+    for (int64_t i = 0; i < count; ++i)
+        if (pixels[i * 4 + 3])
+            return;
+    for (int64_t i = 0; i < count; ++i)
+        pixels[i * 4 + 3] = 255;
+}
+
 unsigned char* PixelBlock::Release(int* outWidth, int* outHeight, int* outComponents) {
     if (!pixels || !outWidth || !outHeight || !outComponents)
         return nullptr;

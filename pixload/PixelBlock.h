@@ -26,6 +26,10 @@ public:
     int Height() const { return height; }
     int Components() const { return components; }
 
+    // Sets every alpha byte to 255 when the block has four components and all of them are 0:
+    // writers that leave the fourth byte unused mean an opaque picture, not an invisible one.
+    void OpaqueWhenAlphaUnused();
+
     // Gives the block to the caller (freed with _FreeImage) and writes its size.
     unsigned char* Release(int* outWidth, int* outHeight, int* outComponents);
 

@@ -17,7 +17,7 @@ struct GameTexture {
 };
 
 const GameTexture kTextures[] = {
-    {"icona_blue.tga", 4, 0},   // raw, 32 bits, no alpha bits declared: the fourth byte is alpha
+    {"icona_blue.tga", 4, 0},   // raw, 32 bits, no alpha bits declared, fourth bytes used as alpha
     {"iconr_shard.tga", 4, 0},  // run-length, 32 bits with 8 alpha bits
     {"skinoa.tga", 3, 0},       // raw, 24 bits, bottom-up
     {"splash.tga", 3, 0},       // raw, 24 bits, top-down

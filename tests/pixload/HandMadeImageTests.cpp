@@ -1,6 +1,6 @@
 // Variants that ImageMagick does not write, built byte by byte: top-down and run-length-4
-// bitmaps, deltas and clipped runs, channel masks, Targa's 16-bit alpha, mirrored rows, packets
-// that run across rows and colour maps that start above index 0.
+// bitmaps, deltas and clipped runs, channel masks, Targa's 16-bit alpha and unused 32-bit
+// alpha, mirrored rows, packets that run across rows and colour maps that start above index 0.
 #include "DecodeSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +107,23 @@ std::vector<HandMade> Cases() {
         {"TgaMapStartsAboveZero", _LoadTGA,
          Tga(1, 3, 1, 8, 0x20, Bytes{2, 3, 0}, 2, 2, 24, Bytes{0, '\xff', 0, '\xff', 0, 0}), 3, 1,
          3, kGreen + kBlue + kBlack},
+        // A fourth byte that is zero throughout, with no alpha bits declared, means opaque;
+        // once any pixel uses it, or the header declares it, it is alpha.
+        {"Tga32ZeroAlphaMeansOpaque", _LoadTGA,
+         Tga(2, 2, 2, 32, 0,
+             Bytes{'\xff', 0, 0, 0, 0, 0, 0, 0} + Bytes{0, 0, '\xff', 0, 0, '\xff', 0, 0}),
+         2, 2, 4,
+         Rgba(255, 0, 0, 255) + Rgba(0, 255, 0, 255) + Rgba(0, 0, 255, 255) +
+             Rgba(0, 0, 0, 255)},
+        {"Tga32RunLengthZeroAlphaMeansOpaque", _LoadTGA,
+         Tga(10, 3, 1, 32, 0x20, Bytes{'\x81', 0, 0, '\xff', 0} + Bytes{0, '\xff', 0, 0, 0}),
+         3, 1, 4, Rgba(255, 0, 0, 255) + Rgba(255, 0, 0, 255) + Rgba(0, 0, 255, 255)},
+        {"Tga32AlphaKeptWhenUsed", _LoadTGA,
+         Tga(2, 2, 1, 32, 0x20, Bytes{0, 0, '\xff', 0, 0, '\xff', 0, 1}), 2, 1, 4,
+         Rgba(255, 0, 0, 0) + Rgba(0, 255, 0, 1)},
+        {"Tga32DeclaredZeroAlphaIsTransparent", _LoadTGA,
+         Tga(2, 2, 1, 32, 0x28, Bytes{0, 0, '\xff', 0, 0, '\xff', 0, 0}), 2, 1, 4,
+         Rgba(255, 0, 0, 0) + Rgba(0, 255, 0, 0)},
         {"TgaGreyWithAlpha", _LoadTGA, Tga(3, 1, 1, 16, 0x28, Bytes{100, 50}), 1, 1, 4,
          Rgba(100, 100, 100, 50)},
     };

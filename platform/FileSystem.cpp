@@ -318,12 +318,36 @@ std::vector<std::string> ListFolder(const char* folder, const char* pattern)
     return names;
 }
 
+namespace {
+// Follows a symbolic link, and any link it names, to the file that writing the name means, so
+// that a rename replaces that file and keeps the link. A relative link target is taken from the
+// link's folder. False for a link that cannot be read, or a loop of links.
+bool FollowLinks(std::string& path)
+{
+    for (int hops = 0; hops < 40; ++hops) { // the kernel's own limit for a chain of links
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        char to[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
+        if (n <= 0 || static_cast<size_t>(n) == sizeof to)
+            return false;
+        std::string next(to, static_cast<size_t>(n));
+        const size_t slash = path.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos)
+            next.insert(0, path, 0, slash + 1);
+        path = next;
+    }
+    return false;
+}
+} // namespace
+
 bool WriteFileReplacing(const char* name, const void* data, size_t size)
 {
     if (!name || !*name)
         return false;
-    const std::string target = ResolveForWrite(name);
-    if (IsFolder(target))
+    std::string target = ResolveForWrite(name);
+    if (!FollowLinks(target) || IsFolder(target))
         return false;
     std::string temp = target + ".tmp-XXXXXX";
     std::vector<char> tmpl(temp.begin(), temp.end());

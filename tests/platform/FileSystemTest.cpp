@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -180,6 +181,45 @@ TEST_F(FileSystem, WriteFileReplacing)
     fs::create_directory("sub");
     EXPECT_FALSE(WriteFileReplacing("sub", "x", 1)) << "a folder is not replaced by a file";
     EXPECT_TRUE(fs::is_directory("sub"));
+}
+
+// Saving under a symbolic link writes the file it leads to, through any chain of links, each
+// relative one read from its own folder; the links stay links. A dangling link makes the file
+// it names when that file's folder exists.
+TEST_F(FileSystem, WriteFileReplacingThroughLinks)
+{
+    const std::string real = folder.Write("data/real.mdq", "old contents");
+    ::chmod(real.c_str(), 0640);
+    fs::create_directory("links");
+    fs::create_symlink("../data/real.mdq", "links/relative");
+    fs::create_symlink(fs::absolute("links/relative"), "absolute");
+    fs::create_symlink("absolute", "chain");
+    for (const char* link : {"links/relative", "absolute", "chain"}) {
+        SCOPED_TRACE(link);
+        ASSERT_TRUE(WriteFileReplacing(link, link, std::strlen(link)));
+        EXPECT_EQ(ReadBytes(real), link);
+        ASSERT_TRUE(fs::is_symlink(link));
+    }
+    EXPECT_EQ(fs::read_symlink("links/relative"), "../data/real.mdq");
+    struct stat st;
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file written keeps its permissions";
+    EXPECT_EQ(std::distance(fs::directory_iterator("data"), {}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(fs::directory_iterator("links"), {}), 1);
+
+    fs::create_symlink("made.mdq", "links/dangling");
+    ASSERT_TRUE(WriteFileReplacing("links/dangling", "new", 3));
+    EXPECT_EQ(ReadBytes("links/made.mdq"), "new");
+    EXPECT_TRUE(fs::is_symlink("links/dangling"));
+
+    fs::create_symlink("no/such/folder/x.mdq", "nowhere");
+    fs::create_symlink("loop2", "loop1");
+    fs::create_symlink("loop1", "loop2");
+    for (const char* link : {"nowhere", "loop1"}) {
+        SCOPED_TRACE(link);
+        EXPECT_FALSE(WriteFileReplacing(link, "x", 1));
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
 }
 
 // A write that fails part way leaves the old file whole and no temporary file behind. A

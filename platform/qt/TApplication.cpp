@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMessageBox>
+#include <QSettings>
 #include <algorithm>
 #include <clocale>
 
@@ -38,6 +39,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // Qt sets the C locale from the environment; the programs' numbers are written and read
     // with the C library and must never get a decimal comma.
     std::setlocale(LC_NUMERIC, "C");
+    // Qt's file dialog writes its history into the user's Qt settings ("QtProject.conf") when
+    // it closes, and nothing turns that off. The programs keep nothing through Qt, so those
+    // settings lie below /dev/null, where no file can be made and none is read.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, "/dev/null");
     // Only the main form ends the program, as Run says.
     setQuitOnLastWindowClosed(false);
     Title = applicationName().toStdString();

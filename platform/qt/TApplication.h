@@ -2,7 +2,8 @@
 // The application object: owns the Qt application and the forms, runs the message loop
 // until the main form closes, and shows an exception that escapes an event handler in a
 // message box, after which the program goes on. While it lives, platform MessageBox calls
-// show a QMessageBox with the caption, text, buttons and icon asked for.
+// show a QMessageBox with the caption, text, buttons and icon asked for. From its creation on,
+// Qt keeps no user settings of its own (such as the file dialog's history).
 #include "platform/MessageBox.h"
 
 #include <QApplication>

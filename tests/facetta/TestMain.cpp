@@ -5,6 +5,7 @@
 #include "TQLIB/view/tqFPS.h"
 #include "mesh_viewer/MeshMgr.h"
 #include "platform/qt/TApplication.h"
+#include "tests/support/OffscreenPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,7 @@ tqFPS gFPS;
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     TApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     testing::InitGoogleTest(&argc, argv);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -171,5 +172,27 @@ TEST(FileDialogWindowTest, TheWindowGetsTheFiltersAndGivesTheChosenPath)
     AnswerWindow([](QFileDialog& window) { window.reject(); });
     EXPECT_FALSE(save.Execute());
     EXPECT_EQ(save.FileName, (folder.path() / "scene.MDQ").string());
+}
+
+// Qt's dialog would write its history and layout to "QtProject.conf" among the user's
+// settings; the programs keep only their search folders.
+TEST(FileDialogWindowTest, TheWindowLeavesNoSettingsBehind)
+{
+    TempFolder folder;
+    folder.Write("car.3ds", "x");
+    TOpenDialog open;
+    open.Filter = "Model|*.3ds";
+    open.InitialDir = folder.path().string();
+    AnswerWindow([](QFileDialog& window) {
+        TypeName(window, "car.3ds");
+        static_cast<QDialog&>(window).accept();
+    });
+    ASSERT_TRUE(open.Execute());
+    AnswerWindow([](QFileDialog& window) { window.reject(); });
+    EXPECT_FALSE(open.Execute());
+
+    const QDir settings(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    const QStringList written = settings.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    EXPECT_EQ(written.join(", ").toStdString(), "") << "in " << settings.path().toStdString();
 }
 } // namespace

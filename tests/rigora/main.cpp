@@ -1,12 +1,12 @@
 // The form tests share one application object on Qt's offscreen platform.
 #include "platform/qt/TApplication.h"
+#include "tests/support/OffscreenPlatform.h"
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     testing::InitGoogleTest(&argc, argv);
     // Death tests start the program afresh rather than forking a running Qt application.
     GTEST_FLAG_SET(death_test_style, "threadsafe");

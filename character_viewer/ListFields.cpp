@@ -48,6 +48,8 @@ int32_t ReadDecimal(const char* text)
     return static_cast<int32_t>(value);
 }
 
+bool FitsOneField(const char* text) { return !text || !std::strchr(text, ','); }
+
 void WriteTextField(const TQSTR& text, std::string& out)
 {
     if (text.length > 0)

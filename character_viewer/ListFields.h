@@ -18,6 +18,9 @@ int CountFieldsLeft(const char* position);
 // the int range so that no value read from a file or typed in a grid overflows.
 int32_t ReadDecimal(const char* text);
 
+// True for a text that reads back as the one field it was written as: one without a comma.
+bool FitsOneField(const char* text);
+
 // The string's bytes and a comma; the number as "%d," (both appended to out).
 void WriteTextField(const TQSTR& text, std::string& out);
 void WriteIntField(int32_t n, std::string& out);

@@ -140,16 +140,23 @@ void MD3Mgr::NextTag()
         currentTag = 0;
 }
 
-bool MD3Mgr::AttachWeapon(const char* bareName)
+MD3Mgr::AttachResult MD3Mgr::AttachWeapon(const char* bareName)
 {
     if (!model || tagNames.num == 0)
-        return false;
+        return AttachResult::NoTag;
     std::unique_ptr<tqFile> file(OpenFileOnPath(bareName));
     if (!file)
-        return false;
-    model->Attach(CurrentTagName(), file->buffer, file->size);
-    weaponModel = bareName;
-    return true;
+        return AttachResult::FileNotFound;
+    const char* tag = CurrentTagName();
+    model->Attach(tag, file->buffer, file->size);
+    // The tag tells the reader's verdict: a model that reads hangs at the first tag of that
+    // name, a rejected image leaves every tag of that name empty.
+    for (uint32_t q = 0; q < model->numTags; ++q)
+        if (model->attached[q] && strcasecmp(model->tags[0][q].name, tag) == 0) {
+            weaponModel = bareName;
+            return AttachResult::Attached;
+        }
+    return AttachResult::ReadFailed;
 }
 
 void MD3Mgr::SetWeaponSkin(const char* bareName, int texture)
@@ -247,7 +254,7 @@ MD3Mgr::SaveResult MD3Mgr::Save(const char* path)
     // The side file follows only a list that was written whole.
     if (!WriteFileReplacing(path, text.data(), text.size()))
         return SaveResult::WriteFailed;
-    return SaveIds(path) ? SaveResult::Saved : SaveResult::WriteFailed;
+    return SaveIds(path) ? SaveResult::Saved : SaveResult::SideFileFailed;
 }
 
 bool MD3Mgr::SaveIds(const char* path)

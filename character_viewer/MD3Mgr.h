@@ -21,7 +21,10 @@ public:
         kFileNotFound = -2,
         kReadFailed = -3, // the file opened but is no MD3 model: no model is left loaded
     };
-    enum class SaveResult { Saved, NothingToSave, NameRefused, WriteFailed };
+    // WriteFailed: the list file was not written (nor its side file); SideFileFailed: the
+    // list was written, its side file was not.
+    enum class SaveResult { Saved, NothingToSave, NameRefused, WriteFailed, SideFileFailed };
+    enum class AttachResult { Attached, NoTag, FileNotFound, ReadFailed };
 
     tq::List<MDHead*> heads; // owned
     MDHead* current = nullptr;
@@ -57,8 +60,9 @@ public:
     void NextTag();
 
     // Reads the weapon model's file through the search path and hangs it at the current
-    // tag; false (nothing attached, weaponModel kept) without tag names or file.
-    bool AttachWeapon(const char* bareName);
+    // tag. Only an attached model's name goes into weaponModel: without tag names or file
+    // nothing changes, and a file that does not read leaves the tag empty.
+    AttachResult AttachWeapon(const char* bareName);
     // Gives the texture to the attached model's first surface name, and keeps the name.
     void SetWeaponSkin(const char* bareName, int texture);
 

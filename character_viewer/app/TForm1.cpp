@@ -58,6 +58,13 @@ std::string Decimal(int n) { return std::to_string(n); }
 
 float Aspect(int width, int height) { return static_cast<float>(width) / static_cast<float>(height > 0 ? height : 1); }
 
+void Warn(const std::string& text) { MessageBox(text.c_str(), "Rigora", MB_OK | MB_ICONEXCLAMATION); }
+
+std::string LoadErrorText(const char* name) { return std::string("Error Loading: ") + name; }
+
+// Cells are committed as list fields, and the list files cannot hold a comma in one.
+const char* const kCommaRefused = "No commas: they end the fields of the list file";
+
 } // namespace
 
 TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1(this), SaveDialog1(this)
@@ -340,10 +347,26 @@ static bool RefusedListName(const char* name)
 {
     if (!IsRefusedListName(name))
         return false;
-    const std::string text = std::string("A character list may not be named \"") + name +
-                             "\": its side file (the name ending in \"NID\") would replace it.";
-    MessageBox(text.c_str(), "Rigora", MB_OK | MB_ICONEXCLAMATION);
+    Warn(std::string("A character list may not be named \"") + name +
+         "\": its side file (the name ending in \"NID\") would replace it.");
     return true;
+}
+
+// Saves the characters to the list file and its side file; false, with a message naming
+// the file that was not written, when a write failed.
+static bool SaveList(const char* name)
+{
+    switch (gMD3Mgr.Save(name)) {
+    case MD3Mgr::SaveResult::WriteFailed:
+        Warn(std::string("The character list \"") + name + "\" was not written.");
+        return false;
+    case MD3Mgr::SaveResult::SideFileFailed:
+        Warn("The side file \"" + SideFileName(name) + "\" was not written: the segment ids of \"" + name +
+             "\" are not saved.");
+        return false;
+    default:
+        return true;
+    }
 }
 
 void TForm1::ToolButton3Click()
@@ -351,7 +374,7 @@ void TForm1::ToolButton3Click()
     if (currentFile.length == 0)
         ToolButton4Click();
     else if (!RefusedListName(currentFile.text))
-        gMD3Mgr.Save(currentFile.text);
+        SaveList(currentFile.text);
 }
 
 void TForm1::ToolButton4Click()
@@ -362,10 +385,12 @@ void TForm1::ToolButton4Click()
     const std::string name = SaveDialog1.FileName;
     if (RefusedListName(name.c_str()))
         return;
+    // Only a list that was written becomes the current file, with its folder searched.
+    if (!SaveList(name.c_str()))
+        return;
     gSearchPath.AddFullPathOf(name.c_str());
     FillPathGrid();
     SetCurrentFileName(name.c_str());
-    gMD3Mgr.Save(name.c_str());
 }
 
 void TForm1::ToolButton6Click()
@@ -403,6 +428,8 @@ void TForm1::StringGrid2Click()
     gMD3Mgr.Select(StringGrid2->Row() - 1);
     if (gMD3Mgr.status == MD3Mgr::kFileNotFound)
         ShowStatusText("File not Found");
+    else if (gMD3Mgr.status == MD3Mgr::kReadFailed && gMD3Mgr.current)
+        ShowStatusText(LoadErrorText(gMD3Mgr.current->modelFile.Safe()).c_str());
     FillWeaponGrid();
     FillSegmentGrid();
     Render();
@@ -426,29 +453,47 @@ void TForm1::StringGrid2DblClick()
     CommitCharacterRow();
 }
 
-void TForm1::StringGrid2KeyDown(uint16_t key)
+// A refused commit swallows the key: the cursor stays on the cell, whose text can be typed
+// again, and the reason stays in panel 2.
+void TForm1::StringGrid2KeyDown(uint16_t& key)
 {
     if (key == VK_RETURN) {
-        CommitCharacterRow();
-        GridNextCell(StringGrid2);
+        if (CommitCharacterRow())
+            GridNextCell(StringGrid2);
+        else
+            key = 0;
     } else if (key >= VK_LEFT && key <= VK_DOWN) {
-        CommitCharacterRow();
+        if (!CommitCharacterRow())
+            key = 0;
     }
 }
 
-void TForm1::CommitCharacterRow()
+bool TForm1::CommitCharacterRow()
 {
     const int r = StringGrid2->Row();
+    bool taken = true;
     if (MDHead* c = gMD3Mgr.Select(r - 1)) {
-        c->id = StringGrid2->Cells[0][r].c_str();
-        c->name = StringGrid2->Cells[1][r].c_str();
-        c->modelFile = StringGrid2->Cells[2][r].c_str();
-        c->skinFile = StringGrid2->Cells[3][r].c_str();
-        c->SetSegmentCount(TypedSegmentCount(StringGrid2->Cells[4][r].c_str()));
+        // A cell holding a comma leaves its field as it was; the refill shows the old text.
+        TQSTR* const texts[] = {&c->id, &c->name, &c->modelFile, &c->skinFile};
+        for (int col = 0; col < 4; ++col) {
+            const std::string text = StringGrid2->Cells[col][r];
+            if (FitsOneField(text.c_str()))
+                *texts[col] = text.c_str();
+            else
+                taken = false;
+        }
+        const std::string count = StringGrid2->Cells[4][r];
+        if (FitsOneField(count.c_str()))
+            c->SetSegmentCount(TypedSegmentCount(count.c_str()));
+        else
+            taken = false;
         FillSegmentGrid();
     }
     FillCharacterGrid();
+    if (!taken)
+        ShowStatusText(kCommaRefused);
     Render();
+    return taken;
 }
 
 void TForm1::FillCharacterGrid()
@@ -486,28 +531,41 @@ void TForm1::StringGrid1Click()
     FillSegmentGrid();
 }
 
-void TForm1::StringGrid1KeyDown(uint16_t key)
+void TForm1::StringGrid1KeyDown(uint16_t& key)
 {
     if (key == VK_RETURN) {
-        CommitSegmentRow();
-        GridNextCell(StringGrid1);
+        if (CommitSegmentRow())
+            GridNextCell(StringGrid1);
+        else
+            key = 0;
     } else if (key >= VK_LEFT && key <= VK_DOWN) {
-        CommitSegmentRow();
+        if (!CommitSegmentRow())
+            key = 0;
     }
 }
 
-void TForm1::CommitSegmentRow()
+bool TForm1::CommitSegmentRow()
 {
     MDHead* c = gMD3Mgr.current;
     if (!c || !c->selected)
-        return;
+        return true;
     const int r = StringGrid1->Row();
     MDFrameSeg& s = *c->selected;
-    s.start = ReadDecimal(StringGrid1->Cells[1][r].c_str());
-    s.end = ReadDecimal(StringGrid1->Cells[2][r].c_str());
-    s.loopStart = ReadDecimal(StringGrid1->Cells[3][r].c_str());
-    s.loopEnd = ReadDecimal(StringGrid1->Cells[4][r].c_str());
-    s.id = ReadDecimal(StringGrid1->Cells[5][r].c_str());
+    bool taken = true;
+    int32_t* const values[] = {&s.start, &s.end, &s.loopStart, &s.loopEnd, &s.id};
+    for (int col = 1; col <= 5; ++col) {
+        const std::string text = StringGrid1->Cells[col][r];
+        if (FitsOneField(text.c_str())) {
+            *values[col - 1] = ReadDecimal(text.c_str());
+        } else {
+            // The grid is not refilled here: the refused cell alone gets its value back.
+            StringGrid1->Cells[col][r] = Decimal(*values[col - 1]);
+            taken = false;
+        }
+    }
+    if (!taken)
+        ShowStatusText(kCommaRefused);
+    return taken;
 }
 
 void TForm1::FillSegmentGrid()
@@ -577,8 +635,11 @@ void TForm1::StringGrid4DblClick()
         OpenDialog1.Filter = kModelFilter;
         if (OpenDialog1.Execute()) {
             const char* bare = gSearchPath.AddFullPathOf(OpenDialog1.FileName.c_str());
-            if (bare)
-                gMD3Mgr.AttachWeapon(std::string(bare).c_str());
+            if (bare) {
+                const std::string name = bare; // the search path's result is reused by the read
+                if (gMD3Mgr.AttachWeapon(name.c_str()) == MD3Mgr::AttachResult::ReadFailed)
+                    ShowStatusText(LoadErrorText(name.c_str()).c_str());
+            }
             FillWeaponGrid();
         }
         break;

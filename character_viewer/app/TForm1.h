@@ -73,9 +73,9 @@ public:
     void ToolButton11Click();
     void StringGrid2Click();
     void StringGrid2DblClick();
-    void StringGrid2KeyDown(uint16_t key);
+    void StringGrid2KeyDown(uint16_t& key);
     void StringGrid1Click();
-    void StringGrid1KeyDown(uint16_t key);
+    void StringGrid1KeyDown(uint16_t& key);
     void StringGrid4DblClick();
     void ScrollBox1Resize(int width, int height);
     void ScrollBox1MouseDown(int button);
@@ -86,8 +86,9 @@ public:
     void FillSegmentGrid();
     void FillPathGrid();
     void FillWeaponGrid();
-    void CommitCharacterRow();
-    void CommitSegmentRow();
+    // False when a cell was refused: it holds a comma, which no list field can.
+    bool CommitCharacterRow();
+    bool CommitSegmentRow();
     void SetCurrentFileName(const char* name);
     void ShowStatusText(const char* text);
     void Render();

@@ -8,6 +8,7 @@
 #include "platform/qt/TStatusBar.h"
 #include "platform/qt/TStringGrid.h"
 #include "platform/qt/TToolButton.h"
+#include "tests/rigora_core/Md3Fixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <QTest>
@@ -196,6 +197,66 @@ TEST_F(RigoraForm, OpensSavesAndSavesAsThroughTheDialogs)
     EXPECT_EQ(Panel(1), copy);
 }
 
+TEST_F(RigoraForm, AFailedSaveSaysSoAndKeepsTheFileNameAndFolders)
+{
+    const std::string list = WritePlayers();
+    answers = {list};
+    form->ToolButton2->Click();
+    const std::vector<std::string> folders = Folders();
+    const std::string listText = ReadBytes(list);
+
+    // Where the list or its side file is to be, a folder stands, which no file replaces.
+    fs::create_directories(dir.path() / "taken" / "list.txt");
+    fs::create_directories(dir.path() / "ids" / "list.NID");
+    const std::string nowhere = (dir.path() / "no folder" / "list.txt").string();
+    const std::string taken = (dir.path() / "taken" / "list.txt").string();
+    const std::string ids = (dir.path() / "ids" / "list.txt").string();
+    const struct {
+        std::string file, text;
+    } cases[] = {
+        {nowhere, "The character list \"" + nowhere + "\" was not written."},
+        {taken, "The character list \"" + taken + "\" was not written."},
+        {ids, "The side file \"" + (dir.path() / "ids" / "list.NID").string() +
+                  "\" was not written: the segment ids of \"" + ids + "\" are not saved."},
+    };
+    for (const auto& c : cases) {
+        boxes.boxes.clear();
+        answers = {c.file};
+        form->ToolButton4->Click();
+        EXPECT_EQ(Panel(1), list);
+        EXPECT_EQ(Folders(), folders) << c.file;
+        ASSERT_EQ(FormBoxes().size(), 1u) << c.file;
+        EXPECT_EQ(FormBoxes()[0].text, c.text);
+        EXPECT_EQ(FormBoxes()[0].caption, "Rigora");
+    }
+    EXPECT_FALSE(fs::exists(dir.path() / "no folder"));
+
+    // Save to a current file whose folder has gone says so too.
+    fs::create_directory(dir.path() / "gone");
+    const std::string gone = (dir.path() / "gone" / "list.txt").string();
+    answers = {gone};
+    form->ToolButton4->Click();
+    ASSERT_EQ(Panel(1), gone);
+    fs::remove_all(dir.path() / "gone");
+    boxes.boxes.clear();
+    form->ToolButton3->Click();
+    ASSERT_EQ(FormBoxes().size(), 1u);
+    EXPECT_EQ(FormBoxes()[0].text, "The character list \"" + gone + "\" was not written.");
+    EXPECT_EQ(Panel(1), gone);
+
+    // A save that works shows nothing; no folder that refused the list is kept at the end.
+    boxes.boxes.clear();
+    answers = {list};
+    form->ToolButton4->Click();
+    EXPECT_TRUE(FormBoxes().empty());
+    EXPECT_EQ(Panel(1), list);
+    EXPECT_EQ(ReadBytes(list), listText);
+    form.reset();
+    const std::string ini = ReadBytes(dir.path() / "Rigora.ini");
+    for (const char* folder : {"no folder/", "taken/", "ids/"})
+        EXPECT_EQ(ini.find((dir.path() / folder).string()), std::string::npos) << ini;
+}
+
 TEST_F(RigoraForm, EnterCommitsTheRowAndTheCursorMoveSelectsTheNext)
 {
     form->ToolButton6->Click();
@@ -276,6 +337,70 @@ TEST_F(RigoraForm, SegmentEditsGoToTheSelectedSegment)
     EXPECT_EQ(ReadBytes(dir.path() / "two.NID"), "k,2,7,0,\r\n");
 }
 
+// The list files end every field with a comma and quote nothing: a typed comma is refused.
+TEST_F(RigoraForm, ACommaTypedIntoACellIsRefusedAndSaid)
+{
+    const std::string list = dir.Write("one.txt", "k,Head,head.md3,head.tga,1,0,10,0,0,\r\n");
+    answers = {list};
+    form->ToolButton2->Click();
+    TStringGrid* grid = form->StringGrid2;
+    ClickCell(grid, 1, 1);
+    MDHead* head = gMD3Mgr.current;
+    ASSERT_NE(head, nullptr);
+    const std::string refused = "No commas: they end the fields of the list file";
+
+    // Enter and the arrow keys alike: the cell gets its old text back and the cursor stays.
+    const struct {
+        int col;
+        Qt::Key key;
+        const char* typed;
+    } cases[] = {{1, Qt::Key_Return, "Head, edited"}, {0, Qt::Key_Down, "k,2"}, {3, Qt::Key_Up, "a,b.tga"},
+                 {4, Qt::Key_Return, "3,4"}};
+    for (const auto& c : cases) {
+        form->ShowStatusText("");
+        grid->SetCol(c.col);
+        Type(grid, c.typed);
+        Key(grid, c.key);
+        EXPECT_EQ(Panel(2), refused) << c.typed;
+        EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"k", "Head", "head.md3", "head.tga", "1"})) << c.typed;
+        EXPECT_EQ(grid->Col(), c.col);
+        EXPECT_EQ(grid->Row(), 1);
+    }
+    // A picked file name with a comma would split the same way.
+    fs::create_directory(dir.path() / "models");
+    answers = {(dir.path() / "models" / "a,b.md3").string()};
+    grid->SetCol(2);
+    form->StringGrid2DblClick();
+    EXPECT_STREQ(head->modelFile.Safe(), "head.md3");
+    EXPECT_EQ(Cell(grid, 2, 1), "head.md3");
+
+    // The segment grid: the refused cell alone keeps its value, the others are taken.
+    TStringGrid* segments = form->StringGrid1;
+    ClickCell(segments, 2, 1);
+    ASSERT_EQ(head->selected, &head->segments[0]);
+    Type(segments, "1,5");
+    Key(segments, Qt::Key_Return);
+    EXPECT_EQ(Panel(2), refused);
+    EXPECT_EQ(Cell(segments, 2, 1), "10");
+    EXPECT_EQ(segments->Col(), 2);
+    EXPECT_EQ(head->segments[0].end, 10);
+    segments->Cells[1][1] = "4";
+    segments->Cells[5][1] = "9,";
+    Key(segments, Qt::Key_Right);
+    EXPECT_EQ(head->segments[0].start, 4);
+    EXPECT_EQ(head->segments[0].id, 0);
+    EXPECT_EQ(Cell(segments, 5, 1), "0");
+
+    // Text without a comma goes in and on as before, and the list reads back whole.
+    grid->SetCol(1);
+    Type(grid, "Head edited");
+    Key(grid, Qt::Key_Return);
+    EXPECT_STREQ(head->name.Safe(), "Head edited");
+    EXPECT_EQ(grid->Col(), 2);
+    form->ToolButton3->Click();
+    EXPECT_EQ(ReadBytes(list), "k,Head edited,head.md3,head.tga,1,4,10,0,0,\r\n");
+}
+
 TEST_F(RigoraForm, SearchFoldersAreAddedRemovedAndKept)
 {
     fs::create_directory(dir.path() / "textures");
@@ -333,7 +458,7 @@ TEST_F(RigoraForm, AWeaponHangsAtTheChosenTagWithItsSkin)
     form->StringGrid4DblClick();
     EXPECT_EQ(Cell(weapon, 1, 4), "tag_weapon");
 
-    // A model file that does not read leaves the form silent.
+    // A model file that does not read says so.
     const std::string text = dir.Write("broken.md3", "no model here\r\n");
     form->StringGrid2->Cells[2][3] = "broken.md3";
     form->StringGrid2->SetRow(3);
@@ -342,9 +467,45 @@ TEST_F(RigoraForm, AWeaponHangsAtTheChosenTagWithItsSkin)
     ClickCell(form->StringGrid2, 1, 3);
     EXPECT_EQ(gMD3Mgr.status, MD3Mgr::kReadFailed);
     EXPECT_EQ(gMD3Mgr.model, nullptr);
-    EXPECT_EQ(Panel(2), "");
+    EXPECT_EQ(Panel(2), "Error Loading: broken.md3");
     weapon->SetRow(1);
     form->StringGrid4DblClick(); // no model: nothing happens
+    EXPECT_TRUE(FormBoxes().empty());
+}
+
+TEST_F(RigoraForm, AModelThatDoesNotReadIsSaidSoAndHangsNoWeapon)
+{
+    const std::vector<Md3Surface> body{{"U_Body", 0, 0, 0, 1, 1, 1}};
+    dir.Write("body.md3", BuildMd3("body", 1, {"tag_weapon"}, body));
+    dir.Write("gun.md3", BuildMd3("gun", 1, {}, {{"barrel", 0, 0, 0, 1, 1, 1}}));
+    std::string cut = BuildMd3("cut", 2, {"tag_weapon"}, body);
+    cut.resize(cut.size() - 5);
+    dir.Write("cut.md3", cut);
+    answers = {dir.Write("list.txt", "b,Body,body.md3,,0,\r\nc,Cut,cut.md3,,0,\r\ng,Ghost,ghost.md3,,0,\r\n")};
+    form->ToolButton2->Click();
+    TStringGrid* grid = form->StringGrid2;
+
+    ClickCell(grid, 1, 2);
+    EXPECT_EQ(gMD3Mgr.model, nullptr);
+    EXPECT_EQ(Panel(2), "Error Loading: cut.md3");
+    ClickCell(grid, 1, 3);
+    EXPECT_EQ(Panel(2), "File not Found");
+    // A model that reads is shown and leaves panel 2 alone.
+    ClickCell(grid, 1, 1);
+    ASSERT_NE(gMD3Mgr.model, nullptr);
+    EXPECT_EQ(Panel(2), "File not Found");
+
+    TStringGrid* weapon = form->StringGrid4;
+    weapon->SetRow(2);
+    answers = {(dir.path() / "gun.md3").string()};
+    form->StringGrid4DblClick();
+    ASSERT_EQ(Cell(weapon, 1, 1), "barrel");
+    answers = {(dir.path() / "cut.md3").string()};
+    form->StringGrid4DblClick();
+    EXPECT_EQ(Panel(2), "Error Loading: cut.md3");
+    EXPECT_EQ(Cell(weapon, 1, 2), "gun.md3");
+    EXPECT_EQ(Cell(weapon, 1, 1), "");
+    EXPECT_EQ(gMD3Mgr.AttachedModel(), nullptr);
     EXPECT_TRUE(FormBoxes().empty());
 }
 

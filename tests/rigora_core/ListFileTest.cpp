@@ -281,6 +281,17 @@ TEST(CharacterListFile, FailedListWriteKeepsBothOldFiles)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "no folder"));
 }
 
+TEST(CharacterListFile, FailedSideFileWriteIsToldApartFromTheWrittenList)
+{
+    TempFolder dir;
+    std::filesystem::create_directory(dir.path() / "list.NID");
+    MD3Mgr mgr;
+    AddHead(mgr, kKnight);
+    const std::string path = (dir.path() / "list.txt").string();
+    EXPECT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::SideFileFailed);
+    EXPECT_EQ(ReadBytes(path), "k1,Knight,knight.md3,knight.tga,2,0,10,0,0,11,30,15,25,\r\n");
+}
+
 TEST(CharacterListFile, SaveOverwritesAnOlderLongerList)
 {
     TempFolder dir;

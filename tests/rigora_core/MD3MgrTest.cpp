@@ -110,7 +110,7 @@ TEST_F(CharacterManager, WeaponsHangAtTheChosenTagWithTheirSkins)
     EXPECT_EQ(mgr.AttachedModel(), nullptr);
     EXPECT_EQ(mgr.AttachedSurface(), nullptr);
 
-    ASSERT_TRUE(mgr.AttachWeapon("machinegun.md3"));
+    ASSERT_EQ(mgr.AttachWeapon("machinegun.md3"), MD3Mgr::AttachResult::Attached);
     EXPECT_STREQ(mgr.weaponModel.Safe(), "machinegun.md3");
     ASSERT_NE(mgr.AttachedModel(), nullptr);
     EXPECT_EQ(mgr.AttachedModel(), mgr.model->attached[0]);
@@ -125,13 +125,13 @@ TEST_F(CharacterManager, WeaponsHangAtTheChosenTagWithTheirSkins)
     mgr.NextTag();
     EXPECT_STREQ(mgr.CurrentTagName(), "tag_head");
     EXPECT_EQ(mgr.AttachedModel(), nullptr);
-    ASSERT_TRUE(mgr.AttachWeapon("head.md3"));
+    ASSERT_EQ(mgr.AttachWeapon("head.md3"), MD3Mgr::AttachResult::Attached);
     EXPECT_STREQ(mgr.AttachedSurface()->name, "h_head");
     mgr.NextTag();
     EXPECT_EQ(mgr.currentTag, 0);
     EXPECT_STREQ(mgr.AttachedSurface()->name, "Cube.003");
 
-    EXPECT_FALSE(mgr.AttachWeapon("no such weapon.md3"));
+    EXPECT_EQ(mgr.AttachWeapon("no such weapon.md3"), MD3Mgr::AttachResult::FileNotFound);
     EXPECT_STREQ(mgr.weaponModel.Safe(), "head.md3");
 }
 
@@ -145,7 +145,7 @@ TEST_F(CharacterManager, WeaponNamesOfAnyLengthAreKept)
     gSearchPath.AddDirOf((dir.path().string() + "/").c_str());
     Add("upper.md3");
     mgr.Select(0);
-    ASSERT_TRUE(mgr.AttachWeapon(longName.c_str()));
+    ASSERT_EQ(mgr.AttachWeapon(longName.c_str()), MD3Mgr::AttachResult::Attached);
     EXPECT_EQ(mgr.weaponModel.Safe(), longName);
     const std::string longSkin(300, 's');
     mgr.SetWeaponSkin(longSkin.c_str(), 3);
@@ -207,6 +207,15 @@ TEST_F(CharacterManager, AFileThatIsNoModelIsToldApartAndLeavesNoModel)
         EXPECT_EQ(mgr.AttachedModel(), nullptr);
         EXPECT_EQ(mgr.AttachedSurface(), nullptr);
     }
+
+    // As a weapon such a file hangs nothing, and the last weapon's name stays.
+    mgr.Select(0);
+    ASSERT_EQ(mgr.AttachWeapon("good.md3"), MD3Mgr::AttachResult::Attached);
+    for (const char* name : {"text.md3", "cut.md3"}) {
+        EXPECT_EQ(mgr.AttachWeapon(name), MD3Mgr::AttachResult::ReadFailed) << name;
+        EXPECT_STREQ(mgr.weaponModel.Safe(), "good.md3");
+        EXPECT_EQ(mgr.AttachedModel(), nullptr);
+    }
 }
 
 TEST_F(CharacterManager, SkinGoesToTheSurfacesNamedUBodyOnly)
@@ -256,7 +265,7 @@ TEST_F(CharacterManager, TagCyclingIsBounded)
             EXPECT_EQ(mgr.currentTag, 0);
             EXPECT_STREQ(mgr.CurrentTagName(), "");
         }
-        EXPECT_FALSE(mgr.AttachWeapon("weapon.md3"));
+        EXPECT_EQ(mgr.AttachWeapon("weapon.md3"), MD3Mgr::AttachResult::NoTag);
         EXPECT_EQ(mgr.AttachedModel(), nullptr);
         EXPECT_EQ(mgr.AttachedSurface(), nullptr);
     }

@@ -147,16 +147,10 @@ MD3Mgr::AttachResult MD3Mgr::AttachWeapon(const char* bareName)
     std::unique_ptr<tqFile> file(OpenFileOnPath(bareName));
     if (!file)
         return AttachResult::FileNotFound;
-    const char* tag = CurrentTagName();
-    model->Attach(tag, file->buffer, file->size);
-    // The tag tells the reader's verdict: a model that reads hangs at the first tag of that
-    // name, a rejected image leaves every tag of that name empty.
-    for (uint32_t q = 0; q < model->numTags; ++q)
-        if (model->attached[q] && strcasecmp(model->tags[0][q].name, tag) == 0) {
-            weaponModel = bareName;
-            return AttachResult::Attached;
-        }
-    return AttachResult::ReadFailed;
+    if (!model->Attach(CurrentTagName(), file->buffer, file->size))
+        return AttachResult::ReadFailed;
+    weaponModel = bareName;
+    return AttachResult::Attached;
 }
 
 void MD3Mgr::SetWeaponSkin(const char* bareName, int texture)

@@ -244,10 +244,11 @@ void MD3Model::Draw(const float* view)
     }
 }
 
-void MD3Model::Attach(const char* tagName, const unsigned char* image, size_t size)
+bool MD3Model::Attach(const char* tagName, const unsigned char* image, size_t size)
 {
     if (!tagName || !numFrames)
-        return;
+        return false;
+    bool hung = false;
     for (uint32_t q = 0; q < numTags; ++q) {
         if (SameNameIgnoringCase(tags[0][q].name, tagName)) {
             MD3Model* fresh = new MD3Model;
@@ -260,12 +261,13 @@ void MD3Model::Attach(const char* tagName, const unsigned char* image, size_t si
             if (fresh) {
                 fresh->parent = this;
                 attached[q] = fresh;
-                return;
+                return true;
             }
         } else if (attached[q]) {
-            attached[q]->Attach(tagName, image, size);
+            hung = attached[q]->Attach(tagName, image, size) || hung;
         }
     }
+    return hung;
 }
 
 void MD3Model::SetSkin(const char* surfaceName, int32_t texture)

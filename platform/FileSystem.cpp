@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
@@ -324,19 +325,18 @@ namespace {
 // link's folder. False for a link that cannot be read, or a loop of links.
 bool FollowLinks(std::string& path)
 {
+    namespace fs = std::filesystem;
+    fs::path at(path);
     for (int hops = 0; hops < 40; ++hops) { // the kernel's own limit for a chain of links
-        struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(at, error))) {
+            path = at.string();
             return true;
-        char to[PATH_MAX];
-        const ssize_t n = ::readlink(path.c_str(), to, sizeof to);
-        if (n <= 0 || static_cast<size_t>(n) == sizeof to)
+        }
+        const fs::path to = fs::read_symlink(at, error);
+        if (error)
             return false;
-        std::string next(to, static_cast<size_t>(n));
-        const size_t slash = path.rfind('/');
-        if (next[0] != '/' && slash != std::string::npos)
-            next.insert(0, path, 0, slash + 1);
-        path = next;
+        at = to.is_absolute() ? to : at.parent_path() / to;
     }
     return false;
 }

@@ -9,7 +9,7 @@
 std::string SettingsFileName(const char* programFolder);
 
 // Adds each line's folder to the path (a folder already present is skipped); a missing or
-// empty file adds nothing, and a last line without "\n" is not read.
+// empty file adds nothing; a last line without "\n" is read like the others.
 void LoadSearchPaths(tqSearchPath& path, const char* fileName);
 
 // Writes every folder of the path; the old file is replaced only when the whole new one was

@@ -52,11 +52,16 @@ char* NextLine(char** cursor)
 {
     if (!cursor || !*cursor)
         return nullptr;
-    char* end = std::strchr(*cursor, '\n');
-    if (!end)
-        return nullptr;
-    *end = 0;
     char* line = *cursor;
+    char* end = std::strchr(line, '\n');
+    if (!end) {
+        // A last line without its end is still a line; only an empty rest is none.
+        if (!*line)
+            return nullptr;
+        *cursor = line + std::strlen(line);
+        return line;
+    }
+    *end = 0;
     *cursor = end + 1;
     return line;
 }

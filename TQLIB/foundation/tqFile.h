@@ -28,6 +28,7 @@ public:
     unsigned int GetSize() const { return size; }
 };
 
-// Cuts the text at *cursor at its next "\n" (written over with a zero) and returns the line;
-// null when no "\n" is left, so an unterminated last line is never returned.
+// Cuts the text at *cursor at its next "\n" (written over with a zero) and returns the line.
+// A last line without "\n" is returned too, with the cursor left at its terminating zero;
+// null when nothing is left.
 char* NextLine(char** cursor);

@@ -67,7 +67,7 @@ TEST(SearchPathSettings, DamagedFilesAddWhatTheyHold)
         {"-3\r\n/a/\r\n", {}},                                // negative
         {"0\r\n/a/\r\n", {}},
         {"99999999999999999999\r\n/a/\r\n", {}},              // does not fit: refused
-        {"1\r\n/a/", {}},                                     // a last line without "\n"
+        {"2\r\n/a/\r\n/b/", {"/a/", "/b/"}},                  // a last line without "\n"
         {"2", {}},                                            // no line end at all
         {"", {}},                                             // empty file
     };

@@ -110,11 +110,12 @@ TEST(NextLine, SplitsTable)
         std::vector<std::string> lines;
         std::string rest;
     } cases[] = {
-        {"a\r\nb", {"a\r"}, "b"},
+        {"a\r\nb", {"a\r", "b"}, ""},
         {"one\ntwo\n", {"one", "two"}, ""},
-        {"one\r\ntwo\r\n3", {"one\r", "two\r"}, "3"},
+        {"one\r\ntwo\r\n3", {"one\r", "two\r", "3"}, ""},
         {"\n\n", {"", ""}, ""},
-        {"no end", {}, "no end"},
+        {"no end", {"no end"}, ""},
+        {"last\r", {"last\r"}, ""},
         {"", {}, ""},
     };
     for (const Case& c : cases) {
@@ -125,7 +126,7 @@ TEST(NextLine, SplitsTable)
         while (char* line = NextLine(&cursor))
             lines.push_back(line);
         EXPECT_EQ(lines, c.lines) << c.text;
-        EXPECT_EQ(std::string(cursor), c.rest) << "the cursor stays at the unterminated rest";
+        EXPECT_EQ(std::string(cursor), c.rest) << "the cursor ends at the text's zero";
         EXPECT_EQ(cursor + c.rest.size(), text.data() + c.text.size());
     }
     EXPECT_EQ(NextLine(nullptr), nullptr);
@@ -134,7 +135,7 @@ TEST(NextLine, SplitsTable)
 }
 
 // Over a loaded file the scan stops at the hidden zero: the last line without "\n" is
-// dropped and nothing past the data is read (ASan watches the exact allocation).
+// read and nothing past the data is read (ASan watches the exact allocation).
 TEST(NextLine, OverALoadedFile)
 {
     TempFolder folder;
@@ -145,7 +146,7 @@ TEST(NextLine, OverALoadedFile)
     std::vector<std::string> lines;
     while (char* line = NextLine(&cursor))
         lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{"2\r", "models\\\r"}));
-    EXPECT_STREQ(cursor, "textures/");
+    EXPECT_EQ(lines, (std::vector<std::string>{"2\r", "models\\\r", "textures/"}));
+    EXPECT_EQ(cursor, reinterpret_cast<char*>(file.buffer) + file.size);
     EXPECT_EQ(file.cursor, reinterpret_cast<char*>(file.buffer)) << "the file's cursor stays";
 }

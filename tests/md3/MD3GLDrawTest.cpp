@@ -28,18 +28,19 @@ int Differing(const std::vector<Rgb>& a, const std::vector<Rgb>& b)
 }
 
 // A player's lower body read, with the upper body at its tag_torso and the head at the upper
-// body's tag_head, turned upright as the character manager turns him; false without the game data.
-bool ReadPlayer(MD3Model& player, const std::string& folder)
+// body's tag_head, turned upright as the character manager turns him. Skips the test without the
+// game data; a part that does not read or hang is a fatal failure, so callers stop before they
+// look at attachments that are not there.
+void ReadPlayer(MD3Model& player, const std::string& folder)
 {
     const std::string lower = RealFile(folder + "lower.md3"), upper = RealFile(folder + "upper.md3"),
                       head = RealFile(folder + "head.md3");
     if (lower.empty() || upper.empty() || head.empty())
-        return false;
-    EXPECT_EQ(player.Read(Bytes(lower), lower.size()), 1);
-    player.Attach("tag_torso", Bytes(upper), upper.size());
-    player.Attach("tag_head", Bytes(head), head.size());
+        GTEST_SKIP() << "game data not installed";
+    ASSERT_EQ(player.Read(Bytes(lower), lower.size()), 1) << lower;
+    ASSERT_TRUE(player.Attach("tag_torso", Bytes(upper), upper.size())) << upper;
+    ASSERT_TRUE(player.Attach("tag_head", Bytes(head), head.size())) << head;
     player.matrix.RotateX(-1.5707964f);
-    return true;
 }
 
 constexpr int kPlayerView = 128;
@@ -112,8 +113,11 @@ TEST(MD3GLDraw, PlayerWithWeaponInTwoFrames)
     REQUIRE_GL(gl);
     MD3Model player;
     const std::string gun = RealFile("weapons2/machinegun/machinegun.md3");
-    if (gun.empty() || !ReadPlayer(player, "players/sarge/"))
+    if (gun.empty())
         GTEST_SKIP() << "game data not installed";
+    ReadPlayer(player, "players/sarge/");
+    if (IsSkipped() || HasFatalFailure())
+        return;
     ASSERT_NE(player.attached[0], nullptr);
     ASSERT_NE(player.attached[0]->attached[1], nullptr) << "head at the upper body's tag_head";
 
@@ -139,8 +143,9 @@ TEST(MD3GLDraw, PlayerWithEmptySurfaces)
     HeadlessGL gl(kPlayerView, kPlayerView);
     REQUIRE_GL(gl);
     MD3Model player;
-    if (!ReadPlayer(player, "players/tony/"))
-        GTEST_SKIP() << "game data not installed";
+    ReadPlayer(player, "players/tony/");
+    if (IsSkipped() || HasFatalFailure())
+        return;
     ASSERT_NE(player.attached[0], nullptr);
     ASSERT_NE(player.attached[0]->attached[0], nullptr) << "head at the upper body's tag_head";
     const unsigned char grey[] = {128, 128, 128};

@@ -45,10 +45,12 @@ TEST(RigoraSettings, LinesGiveTheirFoldersUpToTheLastSeparator)
     tqSearchPath path;
     path.AddDirOf("Data/");
     LoadSearchPaths(path, ini.c_str());
-    EXPECT_EQ(Folders(path), (std::vector<std::string>{"Data/", "/models/players/", "C:\\game\\skins\\", "/opt/"}));
+    EXPECT_EQ(Folders(path), (std::vector<std::string>{"Data/", "/models/players/", "C:\\game\\skins\\", "/opt/",
+                                                        "/last/without/newline/"}));
 
     ASSERT_TRUE(SaveSearchPaths(path, ini.c_str()));
-    EXPECT_EQ(ReadBytes(ini), "Data/\r\n/models/players/\r\nC:\\game\\skins\\\r\n/opt/\r\n");
+    EXPECT_EQ(ReadBytes(ini),
+              "Data/\r\n/models/players/\r\nC:\\game\\skins\\\r\n/opt/\r\n/last/without/newline/\r\n");
     tqSearchPath again;
     LoadSearchPaths(again, ini.c_str());
     EXPECT_EQ(Folders(again), Folders(path));

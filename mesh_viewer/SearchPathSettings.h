@@ -17,7 +17,9 @@ long ParseFolderCount(const char* text);
 
 // Adds the folders of the settings file at path to paths. A missing, unreadable or empty
 // file, or a count of 0 or less, adds nothing; reading stops at the end of the data.
-void ReadSearchPaths(const std::string& path, tqSearchPath& paths);
+// False when a file of that name exists, is not empty and did not read (a folder, a file
+// too large, a read error): what it keeps is unknown, so it must not be written over.
+bool ReadSearchPaths(const std::string& path, tqSearchPath& paths);
 
 // The same for the settings text in memory: text is zero-terminated and writable (lines are
 // cut in place).

@@ -52,6 +52,9 @@ void TForm1::ToolButton5Click(TObject*)
     const std::string name = SaveDialog1.FileName;
     gSearchPath.AddFullPathOf(name.c_str());
     gMeshMgr.BakeChosen();
+    // The grid shows the transform as the bake left it, or the next edit would commit the
+    // old values again on top of the baked vertices.
+    FillTransformGrid(this);
     switch (gMeshMgr.SaveMerged(name.c_str())) {
     case 0:
         PrintMessage(this, " %s Saved", name.c_str());

@@ -17,9 +17,16 @@ TQVEC3 CentreOf(const tqGroup& group) { return (group.bboxMin + group.bboxMax) *
 
 void FillGroupList(TForm1* form)
 {
-    form->ListBox2->Items.Clear();
+    TListBox& list = *form->ListBox2;
+    list.Items.Clear();
     for (int i = 0; i < gMeshMgr.groups.num; ++i)
-        form->ListBox2->Items.Add(GridIntText(i));
+        list.Items.Add(GridIntText(i));
+    // The list shows the chosen groups selected, since they are what a save writes, and the
+    // current group as its focused item.
+    for (int i = 0; i < gMeshMgr.chosen.num; ++i)
+        list.SetSelected(gMeshMgr.chosen.element[i], true);
+    if (gMeshMgr.CurrentGroup())
+        list.setCurrentRow(gMeshMgr.currentGroup, QItemSelectionModel::NoUpdate);
 }
 
 void FillMeshList(TForm1* form)
@@ -122,6 +129,15 @@ void TForm1::ListBox1Click(TObject*)
     gMeshMgr.currentMesh = group && m >= 0 && m < group->meshes.num ? m : -1;
     FillMeshInfoGrid(this);
     RenderScene(hdc);
+}
+
+void TForm1::ListBox1ContextPopup(TObject*, int x, int y)
+{
+    // The menu acts on the row under the pointer: it becomes the current mesh first, as a
+    // left click makes it; beside the rows no mesh is current.
+    const QListWidgetItem* item = ListBox1->itemAt(x, y);
+    ListBox1->SetItemIndex(item ? ListBox1->row(item) : -1);
+    ListBox1Click(ListBox1);
 }
 
 void TForm1::StringGrid1Click(TObject*) { ApplyTransformGrid(this); }

@@ -10,6 +10,7 @@
 #include "mesh_viewer/SearchPathSettings.h"
 #include "mesh_viewer/View.h"
 #include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
 #include "platform/qt/GridNextCell.h"
 #include "platform/qt/QtGLContext.h"
 #include "platform/qt/TApplication.h"
@@ -19,7 +20,9 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <functional>
 
 extern XbtFont gFont;
@@ -208,6 +211,10 @@ void TForm1::BuildDesign()
     Delete1 = PopupMenu1->AddItem("DeleteMesh");
     TexCoordFlipU1 = PopupMenu1->AddItem("TexCoordFlipU");
     TexCoordFlipV1 = PopupMenu1->AddItem("TexCoordFlipV");
+    // Connected before the menu, so that the row is picked before the menu opens.
+    connect(ListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        Guarded([&] { ListBox1ContextPopup(ListBox1, at.x(), at.y()); });
+    });
     PopupMenu1->AttachTo(ListBox1);
 
     // Events.
@@ -361,15 +368,23 @@ void InitFormView(TForm1* form)
     LoadSearchPaths(form);
 }
 
-void LoadSearchPaths(TForm1* form) { ReadSearchPaths(SettingsFileIn(form->startFolder.Safe()), gSearchPath); }
+void LoadSearchPaths(TForm1* form)
+{
+    form->settingsUnread = !ReadSearchPaths(SettingsFileIn(form->startFolder.Safe()), gSearchPath);
+}
 
 void SaveSearchPaths(TForm1* form)
 {
-    // The settings are written at exit; a failure leaves the old file whole and is said
-    // where the messages go while the form still shows.
+    // A file that did not read at start may keep folders this run never saw.
+    if (form->settingsUnread)
+        return;
+    // The settings are written at exit, when the form is going: a failure, which leaves the
+    // old file whole, is said in a box of its own.
     const std::string path = SettingsFileIn(form->startFolder.Safe());
-    if (!WriteSearchPaths(path, gSearchPath))
-        PrintMessage(form, "Error:Saving %s Failed", path.c_str());
+    if (!WriteSearchPaths(path, gSearchPath)) {
+        const std::string text = "The settings file \"" + path + "\" was not written: " + std::strerror(errno) + ".";
+        MessageBox(text.c_str(), "Facetta", MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void PrintMessage(TForm1* form, const char* format, ...)

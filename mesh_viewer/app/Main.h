@@ -81,6 +81,8 @@ public:
     HDC hdc = nullptr;
     HGLRC hrc = nullptr;
     TQSTR startFolder;
+    // "Facetta.ini" was there at start but did not read: it is left as it is at exit.
+    bool settingsUnread = false;
 
     void FormCreate(TObject* sender);
     void FormDestroy(TObject* sender);
@@ -95,6 +97,8 @@ public:
     void ToolButton6Click(TObject* sender);
     void ListBox2Click(TObject* sender);
     void ListBox1Click(TObject* sender);
+    // A context-menu request at x, y on the mesh list's rows, before its menu opens.
+    void ListBox1ContextPopup(TObject* sender, int x, int y);
     void StringGrid1Click(TObject* sender);
     void StringGrid1KeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
     void StringGrid1MouseMove(TObject* sender, TShiftState shift, int x, int y);

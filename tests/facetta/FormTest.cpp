@@ -14,6 +14,8 @@
 
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -85,6 +87,30 @@ protected:
         ASSERT_TRUE(item);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(item).center());
     }
+    // A right click on a list's viewport, sent through the form's window, which turns it
+    // into a context-menu request at the pointer.
+    void RightClick(TListBox* list, QPoint at)
+    {
+        QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, list->viewport()->mapTo(form, at));
+        QApplication::processEvents();
+    }
+    std::vector<int> SelectedItems(TListBox* list) const
+    {
+        std::vector<int> rows;
+        for (int i = 0; i < list->Items.Count(); ++i)
+            if (list->Selected(i))
+                rows.push_back(i);
+        return rows;
+    }
+    // The message boxes other than the start-up report that the offscreen platform has no GL.
+    std::vector<std::string> BoxesAfterStart() const
+    {
+        std::vector<std::string> texts;
+        for (const RecordedBox& box : boxes.boxes)
+            if (box.caption != "ERROR")
+                texts.push_back(box.text);
+        return texts;
+    }
     // Types into the transform grid's current cell and presses a key, as the user does.
     void TypeInGrid(const QString& text, Qt::Key key)
     {
@@ -149,6 +175,73 @@ TEST_F(Form, SettingsAreReadAtStartAndWrittenAtTheEnd)
     Close();
     EXPECT_EQ(ReadBytes(dir.path() / "Facetta.ini"),
               "3\r\n/kept/\r\nC:\\old\\\r\n" + (dir.path() / "models").string() + "/\r\n");
+}
+
+TEST_F(Form, SettingsThatDidNotReadAreLeftAsTheyAre)
+{
+    const fs::path ini = dir.path() / "Facetta.ini";
+    const std::string kept = "1\r\n/kept/\r\n";
+    // A folder of that name, and a file too large to load: both there, neither readable.
+    const std::function<void()> makers[] = {
+        [&] {
+            fs::create_directory(ini);
+            dir.Write("Facetta.ini/inside", kept);
+        },
+        [&] {
+            dir.Write("Facetta.ini", kept);
+            fs::resize_file(ini, std::uintmax_t{5} << 30);  // sparse: no disk is used
+        },
+    };
+    for (const auto& make : makers) {
+        Close();
+        fs::remove_all(ini);
+        make();
+        const fs::file_type type = fs::status(ini).type();
+        Open();
+        EXPECT_EQ(gSearchPath.folders.num, 0);
+        OpenModel(Model("Car.3ds"));  // a folder this run would write
+        Close();
+        EXPECT_EQ(fs::status(ini).type(), type);
+        if (type == fs::file_type::directory) {
+            EXPECT_EQ(ReadBytes(ini / "inside"), kept);
+        } else {
+            EXPECT_EQ(fs::file_size(ini), std::uintmax_t{5} << 30);
+            std::ifstream in(ini, std::ios::binary);
+            std::string head(kept.size(), 0);
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            EXPECT_EQ(head, kept);
+        }
+        EXPECT_EQ(BoxesAfterStart(), std::vector<std::string>{});
+        gSearchPath.Clear();
+    }
+
+    // An empty file holds nothing to lose: it is written at exit, as a missing one is.
+    Close();
+    fs::remove_all(ini);
+    dir.Write("Facetta.ini", "");
+    Open();
+    OpenModel(Model("Car.3ds"));
+    Close();
+    EXPECT_EQ(ReadBytes(ini), "1\r\n" + (dir.path() / "models").string() + "/\r\n");
+}
+
+TEST_F(Form, SettingsThatCannotBeWrittenSaySoInABox)
+{
+    // Started in a folder that is gone by the exit.
+    Close();
+    const fs::path start = dir.path() / "start";
+    fs::create_directory(start);
+    fs::current_path(start);
+    Open();
+    fs::current_path(dir.path());
+    fs::remove_all(start);
+    Close();
+    ASSERT_FALSE(boxes.boxes.empty());
+    const RecordedBox& box = boxes.boxes.back();
+    EXPECT_EQ(box.text, "The settings file \"" + (start / "Facetta.ini").string() +
+                            "\" was not written: No such file or directory.");
+    EXPECT_EQ(box.caption, "Facetta");
+    EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
 }
 
 TEST_F(Form, OpenSelectAndInspect)
@@ -252,6 +345,64 @@ TEST_F(Form, TransformGridEditsWithEnterAndArrowsThenBakes)
     EXPECT_FLOAT_EQ(baked.y, first.y * 0.1f - 4.0f);
 }
 
+TEST_F(Form, SaveShowsTheBakedTransformSoTheNextEditKeepsIt)
+{
+    OpenModel(Model("CUBE.3DS"));
+    ClickItem(form->ListBox2, 0);
+    const TQVEC3 first = gMeshMgr.groups[0]->meshes[0]->vertices[0];
+    const std::string out = (dir.path() / "cube.MDQ").string();
+
+    form->StringGrid1->SetCol(1);
+    form->StringGrid1->SetRow(1);
+    TypeInGrid("20", Qt::Key_Return);  // PosX
+    answers.push_back(out);
+    form->ToolButton5->Click();
+    EXPECT_EQ(Cell(form->StringGrid1, 1), "0");
+
+    form->StringGrid1->SetRow(7);
+    TypeInGrid("1", Qt::Key_Return);  // ScaleX, as it already is
+    EXPECT_EQ(gMeshMgr.transforms[0].position, TQVEC3(0, 0, 0));
+    answers.push_back(out);
+    form->ToolButton5->Click();
+    EXPECT_EQ(Panel(2), " " + out + " Saved");
+    std::unique_ptr<tqGroup> back(LoadModel(out.c_str()));
+    ASSERT_TRUE(back);
+    const TQVEC3 moved = back->meshes[0]->vertices[0];
+    EXPECT_FLOAT_EQ(moved.x, first.x + 20);
+    EXPECT_FLOAT_EQ(moved.y, first.y);
+    EXPECT_FLOAT_EQ(moved.z, first.z);
+}
+
+TEST_F(Form, GroupListShowsTheChosenGroupsThatSaveWrites)
+{
+    OpenModel(Model("Car.3ds"));
+    ClickItem(form->ListBox2, 0);
+    const int carMeshes = gMeshMgr.groups[0]->meshes.num;
+    OpenModel(Model("CUBE.3DS"));
+    // Refilled: the chosen group is still shown selected, and it is the focused one.
+    EXPECT_EQ(SelectedItems(form->ListBox2), std::vector<int>{0});
+    EXPECT_EQ(form->ListBox2->ItemIndex(), 0);
+    const std::string out = (dir.path() / "chosen.MDQ").string();
+    answers.push_back(out);
+    form->ToolButton5->Click();
+    std::unique_ptr<tqGroup> back(LoadModel(out.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->meshes.num, carMeshes);
+
+    // Ctrl adds to what the list shows, and save writes both.
+    ClickItem(form->ListBox2, 1, Qt::ControlModifier);
+    EXPECT_EQ(SelectedItems(form->ListBox2), (std::vector<int>{0, 1}));
+    answers.push_back(out);
+    form->ToolButton5->Click();
+    back.reset(LoadModel(out.c_str()));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->meshes.num, carMeshes + gMeshMgr.groups[1]->meshes.num);
+
+    form->ToolButton6->Click();  // cleared: nothing chosen, nothing selected
+    OpenModel(Model("CUBE.3DS"));
+    EXPECT_EQ(SelectedItems(form->ListBox2), std::vector<int>{});
+}
+
 TEST_F(Form, GridDragAddsATenthPerPixelToTheSelectedRow)
 {
     OpenModel(Model("CUBE.3DS"));
@@ -295,6 +446,47 @@ TEST_F(Form, DeleteAndFlipThroughThePopupMenu)
     EXPECT_EQ(std::memcmp(view.m, gCamera.view.m, sizeof view.m), 0);
     form->Delete1->Click();  // nothing current: nothing goes
     EXPECT_EQ(group->meshes.num, meshes - 1);
+}
+
+TEST_F(Form, RightClickPicksTheMeshUnderThePointer)
+{
+    OpenModel(Model("Car.3ds"));
+    ClickItem(form->ListBox2, 0);
+    tqGroup* group = gMeshMgr.groups[0];
+    TListBox* list = form->ListBox1;
+    ASSERT_GT(group->meshes.num, 1);
+    ClickItem(list, 0);
+    tqMesh* clicked = group->meshes[1];
+    tqMesh* highlighted = group->meshes[0];
+
+    RightClick(list, list->visualItemRect(list->item(1)).center());
+    EXPECT_TRUE(form->PopupMenu1->isVisible());
+    form->PopupMenu1->close();
+    EXPECT_EQ(gMeshMgr.currentMesh, 1);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(Cell(form->StringGrid2, 1), clicked->name.Safe());
+    form->Delete1->Click();
+    EXPECT_EQ(group->meshes[0], highlighted);  // the clicked mesh went, not the highlighted one
+    for (int k = 0; k < group->meshes.num; ++k)
+        EXPECT_NE(group->meshes[k], clicked);
+
+    // Beside the rows: the menu opens on no mesh, and its commands change nothing.
+    ClickItem(list, 0);
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    const QPoint below(last.center().x(), last.bottom() + 4);
+    ASSERT_LT(below.y(), list->viewport()->height());
+    RightClick(list, below);
+    EXPECT_TRUE(form->PopupMenu1->isVisible());
+    form->PopupMenu1->close();
+    EXPECT_EQ(gMeshMgr.currentMesh, -1);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    EXPECT_EQ(Cell(form->StringGrid2, 1), "");
+    const int meshes = group->meshes.num;
+    const TQVEC2 uv = group->meshes[0]->texcoords[0];
+    form->TexCoordFlipU1->Click();
+    form->Delete1->Click();
+    EXPECT_EQ(group->meshes.num, meshes);
+    EXPECT_EQ(group->meshes[0]->texcoords[0].u, uv.u);
 }
 
 TEST_F(Form, SaveWritesTheChosenGroupsOrSaysWhyNot)

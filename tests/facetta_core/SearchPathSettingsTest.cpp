@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 namespace {
 
 std::vector<std::string> Folders(const tqSearchPath& paths)
@@ -97,6 +100,34 @@ TEST(SearchPathSettings, MissingFileAddsNothingAndKeepsFolders)
     paths.AddDirOf("/kept/");
     ReadSearchPaths((dir.path() / "Facetta.ini").string(), paths);
     EXPECT_EQ(Folders(paths), std::vector<std::string>{"/kept/"});
+}
+
+TEST(SearchPathSettings, OnlyAFileThatExistsAndDidNotReadIsUnread)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        bool read;  // the file was read, or there was none to read
+    } cases[] = {
+        {"missing", [](const fs::path&) {}, true},
+        {"empty", [](const fs::path& ini) { std::ofstream{ini}; }, true},
+        {"folders", [](const fs::path& ini) { std::ofstream{ini} << "1\r\n/a/\r\n"; }, true},
+        {"a link to nothing", [](const fs::path& ini) { fs::create_symlink("gone", ini); }, true},
+        {"a folder", [](const fs::path& ini) { fs::create_directory(ini); }, false},
+        {"a link to itself", [](const fs::path& ini) { fs::create_symlink(ini.filename(), ini); }, false},
+        {"too large to load", [](const fs::path& ini) {
+             std::ofstream{ini} << "1\r\n/a/\r\n";
+             fs::resize_file(ini, std::uintmax_t{5} << 30);  // sparse: no disk is used
+         }, false},
+    };
+    for (const Case& c : cases) {
+        TempFolder dir;
+        const fs::path ini = dir.path() / "Facetta.ini";
+        c.make(ini);
+        tqSearchPath paths;
+        EXPECT_EQ(ReadSearchPaths(ini.string(), paths), c.read) << c.what;
+    }
 }
 
 TEST(SearchPathSettings, WriteFailureIsReported)

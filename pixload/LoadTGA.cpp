@@ -244,7 +244,17 @@ unsigned char* LoadTGA(const unsigned char* data, int size, int* width, int* hei
                 return nullptr;
             if (h.mapFirst < indexes) {
                 int64_t count = std::min<int64_t>(h.mapLength, indexes - h.mapFirst);
-                ConvertRow(shown, in.Here(), map.get() + h.mapFirst * c, count, c, nullptr);
+                unsigned char* entries = map.get() + h.mapFirst * c;
+                ConvertRow(shown, in.Here(), entries, count, c, nullptr);
+                // Zeros in the fourth byte of every entry, with no alpha bits declared, mean
+                // opaque entries, as for 32-bit pixels; indexes without an entry stay clear.
+                if (shown == Stored::Colour32 && !attributeIsAlpha) {
+                    bool alphaUsed = false;
+                    for (unsigned i = 0; i < h.mapLength; ++i)
+                        alphaUsed |= in.Here()[i * 4 + 3] != 0;
+                    for (int64_t i = 0; i < count && !alphaUsed; ++i)
+                        entries[i * 4 + 3] = 255;
+                }
             }
         }
         in.Skip(mapBytes);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -320,60 +322,144 @@ std::vector<std::string> ListFolder(const char* folder, const char* pattern)
 }
 
 namespace {
+// Cleanup after a failed step leaves errno telling that step's reason.
+class ErrnoKept {
+public:
+    ~ErrnoKept() { errno = saved; }
+
+private:
+    int saved = errno;
+};
+
 // Follows a symbolic link, and any link it names, to the file that writing the name means, so
 // that a rename replaces that file and keeps the link. A relative link target is taken from the
-// link's folder. False for a link that cannot be read, or a loop of links.
+// link's folder. False, with errno set, for a link that cannot be read or a chain longer than
+// the kernel follows in one name.
 bool FollowLinks(std::string& path)
 {
     namespace fs = std::filesystem;
+    constexpr int kMaxLinks = 40; // the kernel's own limit for a chain of links
     fs::path at(path);
-    for (int hops = 0; hops < 40; ++hops) { // the kernel's own limit for a chain of links
+    for (int links = 0;; ++links) {
         std::error_code error;
         if (!fs::is_symlink(fs::symlink_status(at, error))) {
             path = at.string();
             return true;
         }
-        const fs::path to = fs::read_symlink(at, error);
-        if (error)
+        if (links == kMaxLinks) {
+            errno = ELOOP;
             return false;
+        }
+        const fs::path to = fs::read_symlink(at, error);
+        if (error) {
+            errno = error.value();
+            return false;
+        }
         at = to.is_absolute() ? to : at.parent_path() / to;
     }
-    return false;
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, p, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = EIO;
+            return false;
+        }
+        p += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+// A device or a pipe is written into, as cp does, rather than replaced by a plain file. Opened
+// without waiting, a pipe that no one reads fails at once (ENXIO); the writes then wait for the
+// reader. A reader that goes away gives EPIPE, not a signal that ends the program: the signal
+// is held back in this thread while writing and taken back if the write raised it.
+bool WriteInPlace(const std::string& path, const void* data, size_t size)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    bool ok = flags != -1 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+
+    sigset_t brokenPipe, pending, mask;
+    sigemptyset(&brokenPipe);
+    sigaddset(&brokenPipe, SIGPIPE);
+    const bool alreadyPending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &brokenPipe, &mask);
+    ok = ok && WriteAll(fd, data, size);
+    if (!ok && errno == EPIPE && !alreadyPending) {
+        ErrnoKept kept;
+        const timespec now{};
+        ::sigtimedwait(&brokenPipe, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+
+    if (!ok) {
+        ErrnoKept kept;
+        ::close(fd);
+        return false;
+    }
+    return ::close(fd) == 0;
+}
+
+// Makes the rename itself last through a crash. A folder that cannot be opened for it, or a
+// file system that cannot flush folders (EINVAL), is passed over: the file is in place.
+bool FlushFolder(const std::string& file)
+{
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty())
+        folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ErrnoKept kept;
+    ::close(fd);
+    return ok;
 }
 } // namespace
 
 bool WriteFileReplacing(const char* name, const void* data, size_t size)
 {
-    if (!name || !*name)
+    if (!name || !*name) {
+        errno = name ? ENOENT : EINVAL;
         return false;
+    }
     std::string target = ResolveForWrite(name);
-    if (!FollowLinks(target) || IsFolder(target))
+    if (!FollowLinks(target))
         return false;
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    if (replacing && !S_ISREG(old.st_mode))
+        return WriteInPlace(target, data, size);
+
     std::string temp = target + ".tmp-XXXXXX";
     std::vector<char> tmpl(temp.begin(), temp.end());
     tmpl.push_back(0);
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         return false;
-    bool ok = true;
-    const auto* p = static_cast<const char*>(data);
-    size_t left = size;
-    while (ok && left > 0) {
-        ssize_t put = ::write(fd, p, left);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            ok = false;
-        else {
-            p += put;
-            left -= static_cast<size_t>(put);
-        }
-    }
-    // A replaced file keeps its permissions; a new one gets the usual ones, not mkstemp's 0600.
-    struct stat old;
+    bool ok = WriteAll(fd, data, size);
+    // A replaced file keeps its owner and group where this process may give them (always as
+    // root), and its permissions; a new one gets the usual permissions, not mkstemp's 0600. The
+    // owner goes first, as changing it clears the set-user-ID and set-group-ID bits.
     mode_t mode;
-    if (::stat(target.c_str(), &old) == 0) {
+    if (replacing) {
         mode = old.st_mode & 07777;
+        ok = ok && (::fchown(fd, old.st_uid, old.st_gid) == 0 || errno == EPERM ||
+                    errno == EINVAL);
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -383,9 +469,17 @@ bool WriteFileReplacing(const char* name, const void* data, size_t size)
     // The data must be on disk before the rename makes it the file, or a crash could leave
     // an empty file in place of the old one.
     ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    if (ok) {
+        ok = ::close(fd) == 0;
+    } else {
+        ErrnoKept kept;
+        ::close(fd);
+    }
     ok = ok && ::rename(tmpl.data(), target.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
+        ErrnoKept kept;
         ::unlink(tmpl.data());
-    return ok;
+        return false;
+    }
+    return FlushFolder(target);
 }

@@ -43,6 +43,15 @@ std::vector<std::string> ListFolder(const char* folder, const char* pattern);
 bool MatchPattern(const char* name, const char* pattern);
 
 // Writes a whole file through a temporary file beside it, renamed over the target only
-// when every write succeeded; on failure the old file is untouched and false is returned.
-// A name that is a symbolic link writes the file the link leads to, and the link stays.
+// when every write succeeded, and flushed to disk with its folder before true is returned.
+// A name that is a symbolic link, or a chain of them as long as the kernel follows (40),
+// writes the file the links lead to, and the links stay. A replaced file keeps its
+// permissions, and its owner and group where the process may give them (always as root).
+// A target that exists and is neither a plain file nor a folder (a device, a pipe) is written
+// into in place, as cp does, and stays what it was; a pipe that no one reads fails at once
+// (ENXIO), one whose reader goes away fails with EPIPE, without a signal, and a socket
+// cannot be opened (ENXIO). A folder is never written (EISDIR).
+// On failure false is returned, a replaced file is untouched (unless only the flush of its
+// folder failed: then it already holds the new data) and no temporary file is left; errno
+// then holds the reason of the step that failed, for std::strerror.
 bool WriteFileReplacing(const char* name, const void* data, size_t size);

@@ -1,6 +1,7 @@
 // Variants that ImageMagick does not write, built byte by byte: top-down and run-length-4
 // bitmaps, deltas and clipped runs, channel masks, Targa's 16-bit alpha and unused 32-bit
-// alpha, mirrored rows, packets that run across rows and colour maps that start above index 0.
+// alpha in pixels and colour maps, mirrored rows, packets that run across rows and colour
+// maps that start above index 0.
 #include "DecodeSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,22 @@ std::vector<HandMade> Cases() {
         {"Tga32DeclaredZeroAlphaIsTransparent", _LoadTGA,
          Tga(2, 2, 1, 32, 0x28, Bytes{0, 0, '\xff', 0, 0, '\xff', 0, 0}), 2, 1, 4,
          Rgba(255, 0, 0, 0) + Rgba(0, 255, 0, 0)},
+        // The same for 32-bit colour map entries: zero in every entry's fourth byte means
+        // opaque entries, while an index without an entry stays clear; one entry that uses it,
+        // even if no pixel shows it, or the header's alpha bits keep it.
+        {"TgaMapped32ZeroAlphaMeansOpaque", _LoadTGA,
+         Tga(1, 3, 1, 8, 0x20, Bytes{1, 0, 5}, 0, 2, 32, Bytes{0, 0, '\xff', 0, 0, '\xff', 0, 0}),
+         3, 1, 4, Rgba(0, 255, 0, 255) + Rgba(255, 0, 0, 255) + Rgba(0, 0, 0, 0)},
+        {"TgaMapped32RunLengthZeroAlphaMeansOpaque", _LoadTGA,
+         Tga(9, 3, 1, 8, 0, Bytes{'\x82', 3}, 3, 1, 32, Bytes{'\xff', 0, 0, 0}), 3, 1, 4,
+         Rgba(0, 0, 255, 255) + Rgba(0, 0, 255, 255) + Rgba(0, 0, 255, 255)},
+        {"TgaMapped32AlphaKeptWhenUsed", _LoadTGA,
+         Tga(1, 2, 1, 8, 0x20, Bytes{0, 1}, 0, 3, 32,
+             Bytes{0, 0, '\xff', 0, 0, '\xff', 0, 0, '\xff', 0, 0, 7}),
+         2, 1, 4, Rgba(255, 0, 0, 0) + Rgba(0, 255, 0, 0)},
+        {"TgaMapped32DeclaredZeroAlphaIsTransparent", _LoadTGA,
+         Tga(1, 2, 1, 8, 0x28, Bytes{0, 1}, 0, 2, 32, Bytes{0, 0, '\xff', 0, 0, '\xff', 0, 0}),
+         2, 1, 4, Rgba(255, 0, 0, 0) + Rgba(0, 255, 0, 0)},
         {"TgaGreyWithAlpha", _LoadTGA, Tga(3, 1, 1, 16, 0x28, Bytes{100, 50}), 1, 1, 4,
          Rgba(100, 100, 100, 50)},
     };

@@ -18,8 +18,8 @@ std::string ResolveFileName(const char* name);
 // Folders are never opened as files.
 FILE* OpenFile(const char* name, const char* mode);
 
-// Whole-file reading in the steps of the Windows calls: open an existing file (folders
-// refused, -1 on failure), its size, one read of exactly n bytes (looping over short reads;
+// Whole-file reading in the steps of the Windows calls: open an existing plain file (-1 on
+// failure; folders, pipes and devices are refused at once, without waiting), its size, one read of exactly n bytes (looping over short reads;
 // false unless all n arrived), close.
 int OpenExistingForRead(const char* name);
 bool FileSize(int fd, uint64_t& size);

@@ -170,6 +170,31 @@ TEST_F(FileSystem, OpensNamesWrittenOnWindows)
     EXPECT_EQ(Contents((here + "\\data\\textures\\HOUSE_S1.TGA").c_str()), "house");
 }
 
+// Only plain files are read whole. The pipe is held open for writing here, so a reader that
+// still took pipes would open it without waiting and the test fails instead of hanging.
+TEST_F(FileSystem, OpenForReadRefusesAllButPlainFiles)
+{
+    folder.Write("plain.ini", "1\r\n/a/\r\n");
+    fs::create_directory("folder.ini");
+    ASSERT_EQ(::mkfifo("pipe.ini", 0600), 0);
+    const int writer = ::open("pipe.ini", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const struct {
+        const char* name;
+        bool opens;
+    } cases[] = {{"plain.ini", true}, {"PLAIN.INI", true}, {"folder.ini", false}, {"pipe.ini", false},
+                 {"/dev/null", false}, {"missing.ini", false}};
+    for (const auto& c : cases) {
+        const int fd = OpenExistingForRead(c.name);
+        EXPECT_EQ(fd >= 0, c.opens) << c.name;
+        if (fd >= 0) {
+            EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "reads wait for their bytes";
+            CloseFile(fd);
+        }
+    }
+    ::close(writer);
+}
+
 TEST_F(FileSystem, WritingOverAFileInAnotherCase)
 {
     folder.Write("Out/Settings.INI", "old");

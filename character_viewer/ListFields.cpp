@@ -48,7 +48,18 @@ int32_t ReadDecimal(const char* text)
     return static_cast<int32_t>(value);
 }
 
-bool FitsOneField(const char* text) { return !text || !std::strchr(text, ','); }
+FieldFault OneFieldFault(const char* text, bool startsLine)
+{
+    if (!text)
+        return FieldFault::None;
+    if (std::strchr(text, ','))
+        return FieldFault::Comma;
+    if (std::strpbrk(text, "\r\n"))
+        return FieldFault::LineBreak;
+    if (startsLine && text[0] == '/' && text[1] == '/')
+        return FieldFault::CommentMark;
+    return FieldFault::None;
+}
 
 void WriteTextField(const TQSTR& text, std::string& out)
 {

@@ -18,8 +18,12 @@ int CountFieldsLeft(const char* position);
 // the int range so that no value read from a file or typed in a grid overflows.
 int32_t ReadDecimal(const char* text);
 
-// True for a text that reads back as the one field it was written as: one without a comma.
-bool FitsOneField(const char* text);
+// What keeps a text from reading back as the one field it was written as: a comma ends the
+// field, a line break ends the line ("\n", or a "\r" that other readers take for one), and a
+// line whose first field begins with "//" is skipped by the list reader as a comment. None
+// for a text that fits.
+enum class FieldFault { None, Comma, LineBreak, CommentMark };
+FieldFault OneFieldFault(const char* text, bool startsLine = false);
 
 // The string's bytes and a comma; the number as "%d," (both appended to out).
 void WriteTextField(const TQSTR& text, std::string& out);

@@ -31,9 +31,16 @@ void MD3Mgr::Clear()
         delete heads.element[i];
     heads.Clear();
     current = nullptr;
+    DropModel();
+}
+
+void MD3Mgr::DropModel()
+{
     delete model;
     model = nullptr;
     tagNames.Clear();
+    weaponModel = "";
+    weaponSkin = "";
 }
 
 void MD3Mgr::AddHead()
@@ -62,9 +69,7 @@ int8_t MD3Mgr::LoadCurrent()
     std::unique_ptr<tqFile> file(OpenFileOnPath(current->modelFile.c_str()));
     if (!file)
         return kFileNotFound;
-    delete model;
-    model = nullptr;
-    tagNames.Clear();
+    DropModel();
     currentTag = 0;
 
     MD3Model* fresh = new MD3Model;

@@ -31,7 +31,8 @@ public:
     MD3Model* model = nullptr; // owned, with the models attached at its tags
     tq::List<char*> tagNames;  // the names of model's tags in frame 0, pointing into model
     int32_t currentTag = 0;
-    TQSTR weaponModel; // bare file names of the last weapon model and skin set
+    // Bare file names of the weapon model and skin last set on `model`; they go with it.
+    TQSTR weaponModel;
     TQSTR weaponSkin;
     TQVEC3 center{0.0f, 0.0f, 0.0f};
     int8_t status = kLoaded;
@@ -61,7 +62,7 @@ public:
 
     // Reads the weapon model's file through the search path and hangs it at the current
     // tag. Only an attached model's name goes into weaponModel: without tag names or file
-    // nothing changes, and a file that does not read leaves the tag empty.
+    // nothing changes, and a file that does not read leaves the weapon there hanging.
     AttachResult AttachWeapon(const char* bareName);
     // Gives the texture to the attached model's first surface name, and keeps the name.
     void SetWeaponSkin(const char* bareName, int texture);
@@ -72,6 +73,10 @@ public:
     SaveResult Save(const char* path);
     bool SaveIds(const char* path);
     void ApplyIdLine(char* line);
+
+private:
+    // Deletes the model with the weapons hanging at it, its tag names and the weapons' names.
+    void DropModel();
 };
 
 // The side file's name for a list file: "" for a name shorter than three characters.

@@ -251,18 +251,17 @@ bool MD3Model::Attach(const char* tagName, const unsigned char* image, size_t si
     bool hung = false;
     for (uint32_t q = 0; q < numTags; ++q) {
         if (SameNameIgnoringCase(tags[0][q].name, tagName)) {
+            // The model is read before the tag lets go of the one hanging there. An image
+            // that does not read here reads nowhere: it hangs nothing and takes nothing off.
             MD3Model* fresh = new MD3Model;
             if (!fresh->Read(image, size)) {
                 delete fresh;
-                fresh = nullptr;
+                return hung;
             }
             delete attached[q];
-            attached[q] = nullptr;
-            if (fresh) {
-                fresh->parent = this;
-                attached[q] = fresh;
-                return true;
-            }
+            fresh->parent = this;
+            attached[q] = fresh;
+            return true;
         } else if (attached[q]) {
             hung = attached[q]->Attach(tagName, image, size) || hung;
         }

@@ -54,8 +54,8 @@ public:
     void DrawSurfaces();
 
     // Reads a model from the image and hangs it at the first tag named `tagName` (any letter
-    // case), here and inside every attached model; a rejected image empties the matching tags.
-    // True when a tag received the model.
+    // case), here and inside every attached model; a rejected image changes no tag. True when
+    // a tag received the model.
     bool Attach(const char* tagName, const unsigned char* image, size_t size);
     // Gives `texture` to every surface named exactly `surfaceName`, here and in attached models.
     void SetSkin(const char* surfaceName, int32_t texture);

@@ -62,8 +62,31 @@ void Warn(const std::string& text) { MessageBox(text.c_str(), "Rigora", MB_OK | 
 
 std::string LoadErrorText(const char* name) { return std::string("Error Loading: ") + name; }
 
-// Cells are committed as list fields, and the list files cannot hold a comma in one.
-const char* const kCommaRefused = "No commas: they end the fields of the list file";
+// Cells are committed as list fields: a cell whose text would not read back as its field is
+// refused, and the first refused cell of a row says why.
+class RowCheck {
+public:
+    bool Fits(const std::string& text, bool startsLine = false)
+    {
+        const FieldFault fault = OneFieldFault(text.c_str(), startsLine);
+        if (refused == FieldFault::None)
+            refused = fault;
+        return fault == FieldFault::None;
+    }
+    bool Taken() const { return refused == FieldFault::None; }
+    const char* Reason() const
+    {
+        switch (refused) {
+        case FieldFault::Comma: return "No commas: they end the fields of the list file";
+        case FieldFault::LineBreak: return "No line breaks: they end the characters of the list file";
+        case FieldFault::CommentMark: return "No ids that begin with \"//\": the list file skips such lines";
+        default: return "";
+        }
+    }
+
+private:
+    FieldFault refused = FieldFault::None;
+};
 
 } // namespace
 
@@ -339,6 +362,17 @@ void TForm1::ToolButton2Click()
     gMD3Mgr.Load(name.c_str());
     SetCurrentFileName(name.c_str());
     FillCharacterGrid();
+    // The list opens on its first cell, put there without a click; its character then becomes
+    // current as by a click, so that the segment grid shows its segments and edits land in
+    // them. An empty list leaves no character current and the other grids empty.
+    StringGrid2->SetFixedRows(1);
+    if (gMD3Mgr.heads.num > 0) {
+        StringGrid2Click();
+    } else {
+        FillSegmentGrid();
+        FillWeaponGrid();
+        Render();
+    }
 }
 
 // A list whose name ends in "NID" would be its own side file: the save would write the ids
@@ -471,29 +505,28 @@ void TForm1::StringGrid2KeyDown(uint16_t& key)
 bool TForm1::CommitCharacterRow()
 {
     const int r = StringGrid2->Row();
-    bool taken = true;
+    RowCheck check;
     if (MDHead* c = gMD3Mgr.Select(r - 1)) {
-        // A cell holding a comma leaves its field as it was; the refill shows the old text.
+        // A refused cell leaves its field as it was; the refill shows the old text. The id
+        // starts the character's line.
         TQSTR* const texts[] = {&c->id, &c->name, &c->modelFile, &c->skinFile};
         for (int col = 0; col < 4; ++col) {
             const std::string text = StringGrid2->Cells[col][r];
-            if (FitsOneField(text.c_str()))
+            if (check.Fits(text, col == 0))
                 *texts[col] = text.c_str();
-            else
-                taken = false;
         }
         const std::string count = StringGrid2->Cells[4][r];
-        if (FitsOneField(count.c_str()))
+        if (check.Fits(count))
             c->SetSegmentCount(TypedSegmentCount(count.c_str()));
-        else
-            taken = false;
         FillSegmentGrid();
+        // The selection read the model anew, which took off the weapon hanging at the old one.
+        FillWeaponGrid();
     }
     FillCharacterGrid();
-    if (!taken)
-        ShowStatusText(kCommaRefused);
+    if (!check.Taken())
+        ShowStatusText(check.Reason());
     Render();
-    return taken;
+    return check.Taken();
 }
 
 void TForm1::FillCharacterGrid()
@@ -551,21 +584,18 @@ bool TForm1::CommitSegmentRow()
         return true;
     const int r = StringGrid1->Row();
     MDFrameSeg& s = *c->selected;
-    bool taken = true;
+    RowCheck check;
     int32_t* const values[] = {&s.start, &s.end, &s.loopStart, &s.loopEnd, &s.id};
     for (int col = 1; col <= 5; ++col) {
         const std::string text = StringGrid1->Cells[col][r];
-        if (FitsOneField(text.c_str())) {
+        if (check.Fits(text))
             *values[col - 1] = ReadDecimal(text.c_str());
-        } else {
-            // The grid is not refilled here: the refused cell alone gets its value back.
+        else // the grid is not refilled here: the refused cell alone gets its value back
             StringGrid1->Cells[col][r] = Decimal(*values[col - 1]);
-            taken = false;
-        }
     }
-    if (!taken)
-        ShowStatusText(kCommaRefused);
-    return taken;
+    if (!check.Taken())
+        ShowStatusText(check.Reason());
+    return check.Taken();
 }
 
 void TForm1::FillSegmentGrid()

@@ -86,7 +86,8 @@ public:
     void FillSegmentGrid();
     void FillPathGrid();
     void FillWeaponGrid();
-    // False when a cell was refused: it holds a comma, which no list field can.
+    // False when a cell was refused: its text would not read back from the list file as the
+    // field it was written as (a comma, a line break, an id that begins with "//").
     bool CommitCharacterRow();
     bool CommitSegmentRow();
     void SetCurrentFileName(const char* name);

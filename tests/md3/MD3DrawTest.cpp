@@ -262,9 +262,9 @@ TEST(MD3Draw, AttachFindsTagsByNameInEveryModel)
     m->Attach("tag_none", Bytes(weapon), weapon.size());
     EXPECT_EQ(m->attached[0], before);
 
-    // A rejected image empties the matching tag.
-    m->Attach("tag_w", Bytes(bad), bad.size());
-    EXPECT_EQ(m->attached[0], nullptr);
+    // A rejected image hangs nothing and leaves the model that hung there.
+    EXPECT_FALSE(m->Attach("tag_w", Bytes(bad), bad.size()));
+    EXPECT_EQ(m->attached[0], before);
     EXPECT_EQ(m->attached[1], nullptr);
 }
 
@@ -281,11 +281,14 @@ TEST(MD3Draw, AttachSearchesAttachedModelsThenGoesOn)
     EXPECT_NE(m->attached[0]->attached[0], m->attached[1]);
     EXPECT_EQ(m->attached[0]->attached[0]->parent, m->attached[0]);
 
+    // A rejected image changes no tag that it reaches.
+    MD3Model* const inner = m->attached[0]->attached[0];
+    MD3Model* const outer = m->attached[1];
     std::string bad = weapon;
     PutU32(bad, kVersion, 16);
-    m->Attach("tag_weapon", Bytes(bad), bad.size());
-    EXPECT_EQ(m->attached[0]->attached[0], nullptr);
-    EXPECT_EQ(m->attached[1], nullptr);
+    EXPECT_FALSE(m->Attach("tag_weapon", Bytes(bad), bad.size()));
+    EXPECT_EQ(m->attached[0]->attached[0], inner);
+    EXPECT_EQ(m->attached[1], outer);
 
     // A model without frames has no tag names to match.
     ModelDesc frameless;

@@ -11,6 +11,8 @@
 #include "tests/rigora_core/Md3Fixture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -83,6 +85,13 @@ protected:
             out.push_back(gSearchPath.folders[i]->Safe());
         return out;
     }
+    std::vector<std::string> Column(TStringGrid* grid, int c)
+    {
+        std::vector<std::string> out;
+        for (int r = 0; r < grid->RowCount(); ++r)
+            out.push_back(grid->Cell(c, r));
+        return out;
+    }
     std::string Panel(int i) { return form->StatusBar1->PanelText(i); }
     // The form's own boxes, without the GL driver's report of the missing context.
     std::vector<RecordedBox> FormBoxes()
@@ -115,6 +124,15 @@ protected:
         grid->setFocus();
         QTest::keyClicks(grid, QString::fromUtf8(text).left(1));
         QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(text).mid(1));
+    }
+    // Opens the editor of the grid's current cell and pastes the text over what it holds.
+    void Paste(TStringGrid* grid, const char* text)
+    {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     }
     void ClickCell(TStringGrid* grid, int c, int r)
     {
@@ -337,8 +355,10 @@ TEST_F(RigoraForm, SegmentEditsGoToTheSelectedSegment)
     EXPECT_EQ(ReadBytes(dir.path() / "two.NID"), "k,2,7,0,\r\n");
 }
 
-// The list files end every field with a comma and quote nothing: a typed comma is refused.
-TEST_F(RigoraForm, ACommaTypedIntoACellIsRefusedAndSaid)
+// The list files end every field with a comma and every character with a line break, quote
+// nothing, and skip lines that begin with "//": a cell whose text would not read back as its
+// field is refused, however the text came, and panel 2 says why.
+TEST_F(RigoraForm, ACellThatWouldNotReadBackIsRefusedAndSaid)
 {
     const std::string list = dir.Write("one.txt", "k,Head,head.md3,head.tga,1,0,10,0,0,\r\n");
     answers = {list};
@@ -347,58 +367,124 @@ TEST_F(RigoraForm, ACommaTypedIntoACellIsRefusedAndSaid)
     ClickCell(grid, 1, 1);
     MDHead* head = gMD3Mgr.current;
     ASSERT_NE(head, nullptr);
-    const std::string refused = "No commas: they end the fields of the list file";
+    const std::string comma = "No commas: they end the fields of the list file";
+    const std::string lineBreak = "No line breaks: they end the characters of the list file";
+    const std::string comment = "No ids that begin with \"//\": the list file skips such lines";
+    const std::vector<std::string> kept{"k", "Head", "head.md3", "head.tga", "1"};
 
-    // Enter and the arrow keys alike: the cell gets its old text back and the cursor stays.
+    // Typed or pasted (Qt's line editor keeps a pasted line break), with Enter and the arrow
+    // keys alike: the cell gets its old text back and the cursor stays.
     const struct {
         int col;
         Qt::Key key;
-        const char* typed;
-    } cases[] = {{1, Qt::Key_Return, "Head, edited"}, {0, Qt::Key_Down, "k,2"}, {3, Qt::Key_Up, "a,b.tga"},
-                 {4, Qt::Key_Return, "3,4"}};
+        const char* text;
+        bool pasted;
+        const std::string& why;
+    } cases[] = {{1, Qt::Key_Return, "Head, edited", false, comma}, {0, Qt::Key_Down, "k,2", false, comma},
+                 {3, Qt::Key_Up, "a,b.tga", false, comma},          {4, Qt::Key_Return, "3,4", false, comma},
+                 {1, Qt::Key_Return, "Head\nTail", true, lineBreak}, {3, Qt::Key_Down, "a\r\nb.tga", true, lineBreak},
+                 {0, Qt::Key_Up, "k\r", true, lineBreak},           {4, Qt::Key_Return, "2\n", true, lineBreak},
+                 {0, Qt::Key_Return, "//k", false, comment},        {0, Qt::Key_Right, "//", true, comment}};
     for (const auto& c : cases) {
         form->ShowStatusText("");
         grid->SetCol(c.col);
-        Type(grid, c.typed);
+        if (c.pasted)
+            Paste(grid, c.text);
+        else
+            Type(grid, c.text);
+        ASSERT_EQ(Cell(grid, c.col, 1), c.text);
         Key(grid, c.key);
-        EXPECT_EQ(Panel(2), refused) << c.typed;
-        EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"k", "Head", "head.md3", "head.tga", "1"})) << c.typed;
+        EXPECT_EQ(Panel(2), c.why) << c.text;
+        EXPECT_EQ(Row(grid, 1), kept) << c.text;
         EXPECT_EQ(grid->Col(), c.col);
         EXPECT_EQ(grid->Row(), 1);
     }
-    // A picked file name with a comma would split the same way.
+    // A picked file name would split the same way.
     fs::create_directory(dir.path() / "models");
-    answers = {(dir.path() / "models" / "a,b.md3").string()};
-    grid->SetCol(2);
-    form->StringGrid2DblClick();
-    EXPECT_STREQ(head->modelFile.Safe(), "head.md3");
-    EXPECT_EQ(Cell(grid, 2, 1), "head.md3");
+    for (const auto& [name, why] : {std::pair{"a,b.md3", comma}, std::pair{"a\nb.md3", lineBreak}}) {
+        form->ShowStatusText("");
+        answers = {(dir.path() / "models" / name).string()};
+        grid->SetCol(2);
+        form->StringGrid2DblClick();
+        EXPECT_EQ(Panel(2), why);
+        EXPECT_STREQ(head->modelFile.Safe(), "head.md3");
+        EXPECT_EQ(Cell(grid, 2, 1), "head.md3");
+    }
 
-    // The segment grid: the refused cell alone keeps its value, the others are taken.
+    // The segment grid, typed, pasted or set: the refused cell alone keeps its value, the
+    // others are taken.
     TStringGrid* segments = form->StringGrid1;
     ClickCell(segments, 2, 1);
     ASSERT_EQ(head->selected, &head->segments[0]);
     Type(segments, "1,5");
     Key(segments, Qt::Key_Return);
-    EXPECT_EQ(Panel(2), refused);
+    EXPECT_EQ(Panel(2), comma);
     EXPECT_EQ(Cell(segments, 2, 1), "10");
     EXPECT_EQ(segments->Col(), 2);
+    Paste(segments, "1\n5");
+    Key(segments, Qt::Key_Return);
+    EXPECT_EQ(Panel(2), lineBreak);
+    EXPECT_EQ(Cell(segments, 2, 1), "10");
     EXPECT_EQ(head->segments[0].end, 10);
-    segments->Cells[1][1] = "4";
-    segments->Cells[5][1] = "9,";
-    Key(segments, Qt::Key_Right);
-    EXPECT_EQ(head->segments[0].start, 4);
-    EXPECT_EQ(head->segments[0].id, 0);
-    EXPECT_EQ(Cell(segments, 5, 1), "0");
+    for (const auto& [id, why] : {std::pair{"9,", comma}, std::pair{"9\r", lineBreak}}) {
+        segments->Cells[1][1] = "4";
+        segments->Cells[5][1] = id;
+        Key(segments, Qt::Key_Right);
+        EXPECT_EQ(Panel(2), why);
+        EXPECT_EQ(head->segments[0].start, 4);
+        EXPECT_EQ(head->segments[0].id, 0);
+        EXPECT_EQ(Cell(segments, 5, 1), "0");
+    }
 
-    // Text without a comma goes in and on as before, and the list reads back whole.
+    // Text that reads back goes in and on as before ("//" starts no line but the id's), and
+    // the list reads back whole.
     grid->SetCol(1);
-    Type(grid, "Head edited");
+    Type(grid, "//Head edited");
     Key(grid, Qt::Key_Return);
-    EXPECT_STREQ(head->name.Safe(), "Head edited");
+    EXPECT_STREQ(head->name.Safe(), "//Head edited");
     EXPECT_EQ(grid->Col(), 2);
     form->ToolButton3->Click();
-    EXPECT_EQ(ReadBytes(list), "k,Head edited,head.md3,head.tga,1,4,10,0,0,\r\n");
+    EXPECT_EQ(ReadBytes(list), "k,//Head edited,head.md3,head.tga,1,4,10,0,0,\r\n");
+    answers = {list};
+    form->ToolButton2->Click();
+    ASSERT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(Row(grid, 1), (std::vector<std::string>{"k", "//Head edited", "head.md3", "head.tga", "1"}));
+}
+
+// Open starts on the first row: its character is the current one and the segment grid shows
+// its segments, so what is typed there lands in them; an empty list leaves no character.
+TEST_F(RigoraForm, AfterOpenEditsLandInTheCharacterShown)
+{
+    answers = {dir.Write("old.txt", "o,Old,,,3,1,2,0,0,3,4,0,0,5,6,0,0,\r\nl,Last,,,1,7,8,0,0,\r\n")};
+    form->ToolButton2->Click();
+    ClickCell(form->StringGrid2, 1, 2);
+    ClickCell(form->StringGrid1, 2, 1);
+    ASSERT_EQ(gMD3Mgr.current, gMD3Mgr.heads[1]);
+
+    const std::string list = dir.Write("two.txt", "p,P,,,1,0,5,0,0,\r\nq,Q,,,2,10,20,0,0,30,40,0,0,\r\n");
+    answers = {list};
+    form->ToolButton2->Click();
+    TStringGrid* grid = form->StringGrid2;
+    TStringGrid* segments = form->StringGrid1;
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(gMD3Mgr.current, gMD3Mgr.heads[0]);
+    ASSERT_EQ(segments->RowCount(), 2);
+    EXPECT_TRUE(segments->isEnabled());
+    EXPECT_EQ(Row(segments, 1), (std::vector<std::string>{"0", "0", "5", "0", "0", "0"}));
+
+    ClickCell(segments, 3, 1);
+    Type(segments, "2");
+    Key(segments, Qt::Key_Return);
+    form->ToolButton3->Click();
+    EXPECT_EQ(ReadBytes(list), "p,P,,,1,0,5,2,0,\r\nq,Q,,,2,10,20,0,0,30,40,0,0,\r\n");
+
+    answers = {dir.Write("none.txt", "// no characters\r\n")};
+    form->ToolButton2->Click();
+    EXPECT_EQ(gMD3Mgr.current, nullptr);
+    EXPECT_FALSE(segments->isEnabled());
+    EXPECT_EQ(segments->RowCount(), 2);
+    for (int c = 1; c <= 4; ++c)
+        EXPECT_EQ(Cell(segments, c, 1), "") << c;
 }
 
 TEST_F(RigoraForm, SearchFoldersAreAddedRemovedAndKept)
@@ -425,8 +511,7 @@ TEST_F(RigoraForm, AWeaponHangsAtTheChosenTagWithItsSkin)
         GTEST_SKIP() << "openarena-data is not installed";
     gSearchPath.AddDirOf((kPlayers / "major/").c_str());
     answers = {WritePlayers()};
-    form->ToolButton2->Click();
-    ClickCell(form->StringGrid2, 1, 1);
+    form->ToolButton2->Click(); // opens on the first character, with its model and skin
     ASSERT_NE(gMD3Mgr.model, nullptr);
     EXPECT_EQ(gSkins, std::vector<std::string>{"torso.tga"});
     TStringGrid* weapon = form->StringGrid4;
@@ -473,7 +558,7 @@ TEST_F(RigoraForm, AWeaponHangsAtTheChosenTagWithItsSkin)
     EXPECT_TRUE(FormBoxes().empty());
 }
 
-TEST_F(RigoraForm, AModelThatDoesNotReadIsSaidSoAndHangsNoWeapon)
+TEST_F(RigoraForm, AModelThatDoesNotReadIsSaidSoAndChangesNoWeapon)
 {
     const std::vector<Md3Surface> body{{"U_Body", 0, 0, 0, 1, 1, 1}};
     dir.Write("body.md3", BuildMd3("body", 1, {"tag_weapon"}, body));
@@ -495,18 +580,80 @@ TEST_F(RigoraForm, AModelThatDoesNotReadIsSaidSoAndHangsNoWeapon)
     ASSERT_NE(gMD3Mgr.model, nullptr);
     EXPECT_EQ(Panel(2), "File not Found");
 
+    // A weapon that does not read hangs nothing: the one before stays at its tag, drawn with
+    // the model, and every row of the weapon page stays as it was.
     TStringGrid* weapon = form->StringGrid4;
     weapon->SetRow(2);
     answers = {(dir.path() / "gun.md3").string()};
     form->StringGrid4DblClick();
     ASSERT_EQ(Cell(weapon, 1, 1), "barrel");
-    answers = {(dir.path() / "cut.md3").string()};
-    form->StringGrid4DblClick();
-    EXPECT_EQ(Panel(2), "Error Loading: cut.md3");
-    EXPECT_EQ(Cell(weapon, 1, 2), "gun.md3");
-    EXPECT_EQ(Cell(weapon, 1, 1), "");
-    EXPECT_EQ(gMD3Mgr.AttachedModel(), nullptr);
+    const MD3Model* gun = gMD3Mgr.AttachedModel();
+    ASSERT_NE(gun, nullptr);
+    const std::vector<std::string> rows = Column(weapon, 1);
+    for (const char* bad : {"cut.md3", "list.txt"}) {
+        answers = {(dir.path() / bad).string()};
+        form->StringGrid4DblClick();
+        EXPECT_EQ(Panel(2), std::string("Error Loading: ") + bad);
+        EXPECT_EQ(gMD3Mgr.model->attached[0], gun) << bad;
+        EXPECT_EQ(gun->parent, gMD3Mgr.model);
+        EXPECT_EQ(Column(weapon, 1), rows) << bad;
+    }
     EXPECT_TRUE(FormBoxes().empty());
+}
+
+// The weapon hangs at the model it was put on: when a cursor move in the character grid reads
+// the model anew, or Open takes it away, the weapon page names no weapon any more. A model
+// file that is not found leaves the model, and the weapon with its names.
+TEST_F(RigoraForm, TheWeaponPageNamesOnlyTheWeaponThatHangs)
+{
+    const std::vector<Md3Surface> body{{"U_Body", 0, 0, 0, 1, 1, 1}};
+    dir.Write("body.md3", BuildMd3("body", 1, {"tag_weapon"}, body));
+    dir.Write("gun.md3", BuildMd3("gun", 1, {"tag_flash"}, {{"barrel", 0, 0, 0, 1, 1, 1}}));
+    const std::string list = dir.Write("list.txt", "b,Body,body.md3,,0,\r\nm,Missing,missing.md3,,0,\r\n");
+    answers = {list};
+    form->ToolButton2->Click();
+    ASSERT_NE(gMD3Mgr.model, nullptr);
+    TStringGrid* grid = form->StringGrid2;
+    TStringGrid* weapon = form->StringGrid4;
+    auto arm = [&] {
+        answers = {(dir.path() / "gun.md3").string(), (dir.path() / "gun.tga").string()};
+        weapon->SetRow(2);
+        form->StringGrid4DblClick();
+        weapon->SetRow(3);
+        form->StringGrid4DblClick();
+        ASSERT_NE(gMD3Mgr.AttachedModel(), nullptr);
+        ASSERT_EQ(Column(weapon, 1),
+                  (std::vector<std::string>{"", "barrel", "gun.md3", "gun.tga", "tag_weapon", "1", "tag_flash, "}));
+    };
+    const std::vector<std::string> unarmed{"", "", "", "", "tag_weapon", "0", ""};
+
+    arm();
+    ClickCell(grid, 1, 2);
+    EXPECT_EQ(Panel(2), "File not Found");
+    EXPECT_NE(gMD3Mgr.AttachedModel(), nullptr);
+    EXPECT_EQ(Column(weapon, 1)[2], "gun.md3");
+    EXPECT_EQ(Column(weapon, 1)[3], "gun.tga");
+
+    // Back on the first character, and from cell to cell within its row.
+    ClickCell(grid, 1, 1);
+    EXPECT_EQ(gMD3Mgr.AttachedModel(), nullptr);
+    EXPECT_EQ(Column(weapon, 1), unarmed);
+    arm();
+    Key(grid, Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), 2);
+    EXPECT_EQ(Column(weapon, 1), unarmed);
+    // A model picked in the grid is committed without a cursor move: the page follows too.
+    arm();
+    answers = {(dir.path() / "body.md3").string()};
+    form->StringGrid2DblClick();
+    EXPECT_EQ(Column(weapon, 1), unarmed);
+
+    arm();
+    answers = {list};
+    form->ToolButton2->Click();
+    EXPECT_EQ(Column(weapon, 1), unarmed);
+    EXPECT_STREQ(gMD3Mgr.weaponModel.Safe(), "");
+    EXPECT_STREQ(gMD3Mgr.weaponSkin.Safe(), "");
 }
 
 TEST_F(RigoraForm, DragsOverTheViewOrbitAndZoomPastTheTarget)

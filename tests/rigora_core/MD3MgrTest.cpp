@@ -208,14 +208,51 @@ TEST_F(CharacterManager, AFileThatIsNoModelIsToldApartAndLeavesNoModel)
         EXPECT_EQ(mgr.AttachedSurface(), nullptr);
     }
 
-    // As a weapon such a file hangs nothing, and the last weapon's name stays.
+    // As a weapon such a file hangs nothing: the last weapon stays, with its name.
     mgr.Select(0);
     ASSERT_EQ(mgr.AttachWeapon("good.md3"), MD3Mgr::AttachResult::Attached);
+    const MD3Model* weapon = mgr.AttachedModel();
+    ASSERT_NE(weapon, nullptr);
     for (const char* name : {"text.md3", "cut.md3"}) {
         EXPECT_EQ(mgr.AttachWeapon(name), MD3Mgr::AttachResult::ReadFailed) << name;
         EXPECT_STREQ(mgr.weaponModel.Safe(), "good.md3");
-        EXPECT_EQ(mgr.AttachedModel(), nullptr);
+        EXPECT_EQ(mgr.AttachedModel(), weapon);
     }
+}
+
+// The weapon names name what hangs at the model: they go when the model goes, read anew,
+// replaced by a file that is no model, or cleared; a model file not found keeps both.
+TEST_F(CharacterManager, WeaponNamesGoWithTheModelThatHeldTheWeapon)
+{
+    gSearchPath.AddDirOf((dir.path().string() + "/").c_str());
+    dir.Write("body.md3", BuildMd3("body", 1, {"tag_weapon"}, {{"U_Body", 0, 0, 0, 1, 1, 1}}));
+    dir.Write("gun.md3", BuildMd3("gun", 1, {}, {{"barrel", 0, 0, 0, 1, 1, 1}}));
+    dir.Write("text.md3", "this is not a model\r\n");
+    Add("body.md3");
+    Add("missing.md3");
+    Add("text.md3");
+    auto arm = [&] {
+        mgr.Select(0);
+        ASSERT_EQ(mgr.AttachWeapon("gun.md3"), MD3Mgr::AttachResult::Attached);
+        mgr.SetWeaponSkin("gun.tga", 5);
+    };
+    auto names = [&] { return std::string(mgr.weaponModel.Safe()) + "|" + mgr.weaponSkin.Safe(); };
+
+    arm();
+    mgr.Select(1);
+    EXPECT_EQ(mgr.status, MD3Mgr::kFileNotFound);
+    EXPECT_NE(mgr.AttachedModel(), nullptr);
+    EXPECT_EQ(names(), "gun.md3|gun.tga");
+    mgr.Select(0);
+    EXPECT_EQ(mgr.AttachedModel(), nullptr);
+    EXPECT_EQ(names(), "|");
+    arm();
+    mgr.Select(2);
+    EXPECT_EQ(mgr.status, MD3Mgr::kReadFailed);
+    EXPECT_EQ(names(), "|");
+    arm();
+    mgr.Clear();
+    EXPECT_EQ(names(), "|");
 }
 
 TEST_F(CharacterManager, SkinGoesToTheSurfacesNamedUBodyOnly)

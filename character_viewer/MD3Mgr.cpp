@@ -10,9 +10,8 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cstring>
-#include <strings.h>
 #include <memory>
+#include <strings.h>
 
 namespace {
 
@@ -170,16 +169,22 @@ void MD3Mgr::SetWeaponSkin(const char* bareName, int texture)
 std::string SideFileName(const char* path)
 {
     std::string side = path ? path : "";
-    if (side.size() < 3)
+    const size_t folderEnd = side.find_last_of("/\\");
+    const size_t nameLength =
+        folderEnd == std::string::npos ? side.size() : side.size() - folderEnd - 1;
+    if (nameLength == 0)
         return std::string();
-    side.replace(side.size() - 3, 3, "NID");
-    return side;
+    // A file name of three characters or fewer is kept whole: overwriting it would name the
+    // side file after the folder, or give every such list of a folder the one side file "NID".
+    if (nameLength > 3)
+        side.resize(side.size() - 3);
+    return side + "NID";
 }
 
 bool IsRefusedListName(const char* path)
 {
-    const size_t length = path ? std::strlen(path) : 0;
-    return length < 3 || strcasecmp(path + length - 3, "NID") == 0;
+    const std::string side = SideFileName(path);
+    return side.empty() || strcasecmp(side.c_str(), path) == 0;
 }
 
 void MD3Mgr::Load(const char* path)
@@ -207,19 +212,24 @@ void MD3Mgr::Load(const char* path)
     tqFile side;
     if (sideName.empty() || !side.Load(sideName.c_str()))
         return;
+    std::vector<bool> given(static_cast<size_t>(heads.num), false);
     char* cursor = side.cursor;
     while (char* line = NextLine(&cursor))
-        ApplyIdLine(line);
+        ApplyIdLine(line, given);
 }
 
-void MD3Mgr::ApplyIdLine(char* line)
+void MD3Mgr::ApplyIdLine(char* line, std::vector<bool>& given)
 {
     char* p = line;
     const TQSTR id(NextField(&p));
+    // Characters of equal ids (blank ones, or ids told apart by letter case only) take
+    // their lines in list order.
     MDHead* head = nullptr;
     for (int i = 0; i < heads.num && !head; ++i)
-        if (heads.element[i]->id == id)
+        if (!given[static_cast<size_t>(i)] && heads.element[i]->id == id) {
             head = heads.element[i];
+            given[static_cast<size_t>(i)] = true;
+        }
     if (!head)
         return;
     const int32_t count = std::min(ReadDecimal(NextField(&p)), head->segments.num);
@@ -250,7 +260,8 @@ MD3Mgr::SaveResult MD3Mgr::Save(const char* path)
         }
         text += "\r\n";
     }
-    // The side file follows only a list that was written whole.
+    // The side file follows only a list that was written whole. A failed write is the last
+    // call made, so that errno still tells its reason.
     if (!WriteFileReplacing(path, text.data(), text.size()))
         return SaveResult::WriteFailed;
     return SaveIds(path) ? SaveResult::Saved : SaveResult::SideFileFailed;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class tqCamera;
 
@@ -67,20 +68,30 @@ public:
     // Gives the texture to the attached model's first surface name, and keeps the name.
     void SetWeaponSkin(const char* bareName, int texture);
 
-    // Character list files: the list and its side file (the name with "NID" in place of its
-    // last three characters).
+    // Character list files: the list and its side file (SideFileName).
     void Load(const char* path);
+    // Writes the list, then its side file. After WriteFailed or SideFileFailed errno holds the
+    // reason the failed write gave: that write is the last call Save makes, and only the
+    // release of its texts' memory follows it, which leaves errno alone.
     SaveResult Save(const char* path);
     bool SaveIds(const char* path);
-    void ApplyIdLine(char* line);
+    // Sets the segment ids of the first character of the line's id (without regard to letter
+    // case) whose flag in `given`, one per character, is not yet set, and sets that flag: the
+    // n-th line of an id goes to the n-th character of that id. A line for no such character
+    // is ignored.
+    void ApplyIdLine(char* line, std::vector<bool>& given);
 
 private:
     // Deletes the model with the weapons hanging at it, its tag names and the weapons' names.
     void DropModel();
 };
 
-// The side file's name for a list file: "" for a name shorter than three characters.
+// The side file's name for a list file. The file name is the part after the last '/' or '\'.
+// When it is longer than three characters, its last three are replaced by "NID"
+// ("list.txt" -> "list.NID"); otherwise "NID" is appended ("sub/ab" -> "sub/abNID").
+// "" when the path has no file name (empty, or ending in a separator).
 std::string SideFileName(const char* path);
-// A list name that its own side file would overwrite: one ending in "NID" (any letter case,
-// since names are matched without regard to case), or shorter than three characters.
+// A list name that its own side file would overwrite, names being matched without regard to
+// case: a file name longer than three characters ending in "NID" in any letter case, or no
+// file name at all.
 bool IsRefusedListName(const char* path);

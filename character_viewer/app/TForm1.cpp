@@ -375,8 +375,9 @@ void TForm1::ToolButton2Click()
     }
 }
 
-// A list whose name ends in "NID" would be its own side file: the save would write the ids
-// over the characters. Such a name is refused with a message.
+// A list whose file name is longer than three characters and ends in "NID" would be its own
+// side file: the save would write the ids over the characters. Such a name is refused with a
+// message.
 static bool RefusedListName(const char* name)
 {
     if (!IsRefusedListName(name))

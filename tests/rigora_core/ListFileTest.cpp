@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -122,11 +123,23 @@ TEST(CharacterListFile, TextsAreBytesWhateverTheirEncoding)
     EXPECT_EQ(Heads(back), std::vector<Head>{odd});
 }
 
+// A test's name from its case's description.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    std::string name;
+    for (const char* p = info.param.what; *p; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
+
 struct LoadCase {
     const char* what;
     std::string list;
     std::vector<Head> heads;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.what; }
 
 class LoadList : public testing::TestWithParam<LoadCase> {};
 
@@ -165,40 +178,87 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"k", "K", "m", "s", {{1, 2, 3, 4, 0}}}}},
         LoadCase{"numbers as atol reads them", "k,K,m,s,1, 12abc,+7,x,-0,\r\n",
                  {{"k", "K", "m", "s", {{12, 7, 0, 0, 0}}}}}),
-    [](const testing::TestParamInfo<LoadCase>& info) {
-        std::string name;
-        for (const char* p = info.param.what; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    CaseName<LoadCase>);
 
-TEST(CharacterListFile, SideFileIdsMatchByIdWithoutCaseAndAreBounded)
+// Segment ids per character, as a side file left them.
+std::vector<std::vector<int>> Ids(const MD3Mgr& mgr)
+{
+    std::vector<std::vector<int>> out;
+    for (int h = 0; h < mgr.heads.num; ++h) {
+        out.emplace_back();
+        for (int s = 0; s < mgr.heads[h]->segments.num; ++s)
+            out.back().push_back(mgr.heads[h]->segments[s].id);
+    }
+    return out;
+}
+
+struct SideCase {
+    const char* what;
+    std::string list, side;
+    std::vector<std::vector<int>> ids;
+};
+
+void PrintTo(const SideCase& c, std::ostream* os) { *os << c.what; }
+
+class SideFile : public testing::TestWithParam<SideCase> {};
+
+TEST_P(SideFile, GivesTheseSegmentIds)
 {
     TempFolder dir;
-    const std::string path = dir.Write("list.txt",
-                                       "Hero,A,m,s,2,0,0,0,0,0,0,0,0,\r\n"
-                                       "HERO,B,m,s,2,0,0,0,0,0,0,0,0,\r\n"
-                                       "one,C,m,s,2,0,0,0,0,0,0,0,0,\r\n"
-                                       "neg,D,m,s,1,0,0,0,0,\r\n");
-    dir.Write("list.NID",
-              "hero,5,11,12,13,14,15,\r\n" // more ids than segments: the rest is ignored
-              "Hero,2,21,22,\r\n"          // the first character again, never the second
-              "ONE,1,31,\r\n"              // only segment 0
-              "neg,-1,99,\r\n"             // a negative count reads no id
-              "nobody,1,5,\r\n"            // no such character
-              "one,3\r\n");                // too few fields: the missing ids read as 0
+    const std::string path = dir.Write("list.txt", GetParam().list);
+    dir.Write("list.NID", GetParam().side);
     MD3Mgr mgr;
     mgr.Load(path.c_str());
-    auto ids = [&](int h) {
-        std::vector<int> out;
-        for (int s = 0; s < mgr.heads[h]->segments.num; ++s)
-            out.push_back(mgr.heads[h]->segments[s].id);
-        return out;
+    EXPECT_EQ(Ids(mgr), GetParam().ids);
+}
+
+const std::string kTwoSegs = ",n,m,s,2,0,0,0,0,0,0,0,0,\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    CharacterListFile, SideFile,
+    testing::Values(
+        SideCase{"more ids than segments are ignored", "a" + kTwoSegs, "a,5,11,12,13,14,15,\r\n",
+                 {{11, 12}}},
+        SideCase{"a negative count reads no id", "a" + kTwoSegs, "a,-1,99,\r\n", {{0, 0}}},
+        SideCase{"an unknown id is ignored", "a" + kTwoSegs, "nobody,2,5,6,\r\n", {{0, 0}}},
+        SideCase{"missing ids read as 0", "a" + kTwoSegs, "a,2,7\r\n", {{7, 0}}},
+        SideCase{"a line beginning with // is an id line", "a" + kTwoSegs,
+                 "//,2,1,2,\r\na,2,3,4,\r\n", {{3, 4}}},
+        SideCase{"ids differing in case take their lines in list order",
+                 "Hero" + kTwoSegs + "HERO" + kTwoSegs, "hero,2,11,12,\r\nHero,2,21,22,\r\n",
+                 {{11, 12}, {21, 22}}},
+        SideCase{"blank ids take their lines in list order", kTwoSegs + kTwoSegs + "x" + kTwoSegs,
+                 ",2,1,2,\r\nx,2,5,6,\r\n,2,3,4,\r\n", {{1, 2}, {3, 4}, {5, 6}}},
+        SideCase{"a line past the characters of its id is ignored", "a" + kTwoSegs,
+                 "a,2,1,2,\r\na,2,3,4,\r\n", {{1, 2}}},
+        SideCase{"unique ids match in any order", "a" + kTwoSegs + "b" + kTwoSegs + "c" + kTwoSegs,
+                 "c,2,5,6,\r\na,2,1,2,\r\nB,2,3,4,\r\n", {{1, 2}, {3, 4}, {5, 6}}},
+        SideCase{"a last line without line end keeps its ids", "a" + kTwoSegs + "b" + kTwoSegs,
+                 "a,2,1,2,\r\nb,2,3,4,", {{1, 2}, {3, 4}}}),
+    CaseName<SideCase>);
+
+// The program's own new characters have blank ids, and ids may differ in case only: each
+// keeps its own segment ids through a save and a load.
+TEST(CharacterListFile, EqualIdsKeepTheirOwnSegmentIdsThroughSaveAndLoad)
+{
+    TempFolder dir;
+    const std::string path = (dir.path() / "chars.txt").string();
+    const std::vector<Head> heads{
+        {"", "First", "a.md3", "", {{0, 5, 0, 0, 1}, {6, 9, 0, 0, 2}}},
+        {"k", "Knight", "k.md3", "", {{0, 1, 0, 0, 9}}},
+        {"", "Second", "b.md3", "", {{0, 5, 0, 0, 3}}},
+        {"Hero", "Hero", "h.md3", "", {{0, 1, 0, 0, 4}}},
+        {"HERO", "Other hero", "h.md3", "", {{0, 1, 0, 0, 5}, {2, 3, 0, 0, 6}}},
     };
-    EXPECT_EQ(ids(0), (std::vector<int>{21, 22}));
-    EXPECT_EQ(ids(1), (std::vector<int>{0, 0}));
-    EXPECT_EQ(ids(2), (std::vector<int>{0, 0}));
-    EXPECT_EQ(ids(3), (std::vector<int>{0}));
+    MD3Mgr mgr;
+    for (const Head& h : heads)
+        AddHead(mgr, h);
+    ASSERT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::Saved);
+    EXPECT_EQ(ReadBytes(dir.path() / "chars.NID"),
+              ",2,1,2,\r\nk,1,9,\r\n,1,3,\r\nHero,1,4,\r\nHERO,2,5,6,\r\n");
+    MD3Mgr back;
+    back.Load(path.c_str());
+    EXPECT_EQ(Heads(back), heads);
 }
 
 TEST(CharacterListFile, OneIdLineSetsOnlyTheSegmentsItNames)
@@ -238,19 +298,72 @@ TEST(CharacterListFile, SaveWithoutCharactersLeavesTheFiles)
     EXPECT_EQ(ReadBytes(dir.path() / "list.NID"), "old ids");
 }
 
-TEST(CharacterListFile, SideFileReplacesTheLastThreeCharacters)
+TEST(CharacterListFile, SideFileNamesStayInTheListsFolder)
 {
-    EXPECT_EQ(SideFileName("/a/list.txt"), "/a/list.NID");
-    EXPECT_EQ(SideFileName("/a/list.dat"), "/a/list.NID");
-    EXPECT_EQ(SideFileName("/a/chars"), "/a/chNID");
-    EXPECT_EQ(SideFileName("ab"), "");
+    const struct {
+        const char* list;
+        std::string side;
+        bool refused;
+    } cases[] = {
+        {"/a/list.txt", "/a/list.NID", false},
+        {"/a/list.dat", "/a/list.NID", false},
+        {"/a/chars", "/a/chNID", false},
+        {"list.txt", "list.NID", false},
+        {"abcd", "aNID", false},
+        {"abc", "abcNID", false},
+        {"ab", "abNID", false},
+        {"a", "aNID", false},
+        {"sub/abc", "sub/abcNID", false},
+        {"sub/ab", "sub/abNID", false},
+        {"sub\\ab", "sub\\abNID", false},
+        {"sub\\abcd", "sub\\aNID", false},
+        {"a.b/c\\de", "a.b/c\\deNID", false},
+        {"NID", "NIDNID", false},
+        {"sub/nid", "sub/nidNID", false},
+        {"list.NID", "list.NID", true},
+        {"/a/LISTNiD", "/a/LISTNID", true},
+        {"sub/", "", true},
+        {"sub\\", "", true},
+        {"", "", true},
+        {nullptr, "", true},
+    };
+    for (const auto& c : cases) {
+        const char* shown = c.list ? c.list : "<null>";
+        EXPECT_EQ(SideFileName(c.list), c.side) << shown;
+        EXPECT_EQ(IsRefusedListName(c.list), c.refused) << shown;
+    }
+}
 
+TEST(CharacterListFile, ShortListNamesKeepTheirOwnSideFiles)
+{
     TempFolder dir;
-    const std::string path = (dir.path() / "chars").string();
+    const std::string parentsFile = dir.Write("subNID", "not a side file");
+    const std::string shared = dir.Write("sub/NID", "not a side file either");
+    const struct {
+        const char* list;
+        int id;
+        const char* side;
+    } lists[] = {{"sub/ab", 1, "sub/abNID"},
+                 {"sub/abc", 2, "sub/abcNID"},
+                 {"sub/xyz", 3, "sub/xyzNID"},
+                 {"chars", 4, "chNID"}};
     MD3Mgr mgr;
     AddHead(mgr, kKnight);
-    ASSERT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::Saved);
-    EXPECT_EQ(ReadBytes(dir.path() / "chNID"), "k1,2,0,0,\r\n");
+    for (const auto& l : lists) {
+        mgr.heads[0]->segments[0].id = l.id;
+        const std::string path = (dir.path() / l.list).string();
+        ASSERT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::Saved) << l.list;
+    }
+    EXPECT_EQ(ReadBytes(parentsFile), "not a side file");
+    EXPECT_EQ(ReadBytes(shared), "not a side file either");
+    for (const auto& l : lists) {
+        EXPECT_EQ(ReadBytes(dir.path() / l.side), "k1,2," + std::to_string(l.id) + ",0,\r\n")
+            << l.list;
+        MD3Mgr back;
+        back.Load((dir.path() / l.list).string().c_str());
+        ASSERT_EQ(back.heads.num, 1) << l.list;
+        EXPECT_EQ(back.heads[0]->segments[0].id, l.id) << l.list;
+    }
 }
 
 TEST(CharacterListFile, ListNamedLikeItsSideFileIsRefused)
@@ -292,6 +405,26 @@ TEST(CharacterListFile, FailedSideFileWriteIsToldApartFromTheWrittenList)
     const std::string path = (dir.path() / "list.txt").string();
     EXPECT_EQ(mgr.Save(path.c_str()), MD3Mgr::SaveResult::SideFileFailed);
     EXPECT_EQ(ReadBytes(path), "k1,Knight,knight.md3,knight.tga,2,0,10,0,0,11,30,15,25,\r\n");
+}
+
+// Callers tell the system's reason from errno as Save leaves it.
+TEST(CharacterListFile, AFailedSaveLeavesTheReasonOfItsWriteInErrno)
+{
+    TempFolder dir;
+    MD3Mgr mgr;
+    AddHead(mgr, kKnight);
+    const std::string nowhere = (dir.path() / "no folder" / "list.txt").string();
+    errno = 0;
+    EXPECT_EQ(mgr.Save(nowhere.c_str()), MD3Mgr::SaveResult::WriteFailed);
+    EXPECT_EQ(errno, ENOENT);
+
+    // The side file's link leads below a plain file, where nothing can be made.
+    const std::string plain = dir.Write("plain", "");
+    std::filesystem::create_symlink(std::filesystem::path(plain) / "ids", dir.path() / "list.NID");
+    const std::string list = (dir.path() / "list.txt").string();
+    errno = 0;
+    EXPECT_EQ(mgr.Save(list.c_str()), MD3Mgr::SaveResult::SideFileFailed);
+    EXPECT_EQ(errno, ENOTDIR);
 }
 
 TEST(CharacterListFile, SaveOverwritesAnOlderLongerList)

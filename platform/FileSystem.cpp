@@ -334,21 +334,41 @@ bool FollowLinks(std::string& path)
             return true;
         }
         const fs::path to = fs::read_symlink(at, error);
-        if (error)
+        if (error) {
+            errno = error.value();
             return false;
+        }
         at = to.is_absolute() ? to : at.parent_path() / to;
     }
+    errno = ELOOP;
     return false;
 }
 } // namespace
 
 bool WriteFileReplacing(const char* name, const void* data, size_t size)
 {
-    if (!name || !*name)
+    if (!name || !*name) {
+        errno = ENOENT;
         return false;
+    }
     std::string target = ResolveForWrite(name);
-    if (!FollowLinks(target) || IsFolder(target))
+    if (!FollowLinks(target))
         return false;
+    if (IsFolder(target)) {
+        errno = EISDIR;
+        return false;
+    }
+    // A replaced file keeps its permissions; a new one gets the usual ones, not mkstemp's 0600.
+    // Taken before writing: the probe of a new file fails, and would replace a write's errno.
+    struct stat old;
+    mode_t mode;
+    if (::stat(target.c_str(), &old) == 0) {
+        mode = old.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
     std::string temp = target + ".tmp-XXXXXX";
     std::vector<char> tmpl(temp.begin(), temp.end());
     tmpl.push_back(0);
@@ -369,23 +389,16 @@ bool WriteFileReplacing(const char* name, const void* data, size_t size)
             left -= static_cast<size_t>(put);
         }
     }
-    // A replaced file keeps its permissions; a new one gets the usual ones, not mkstemp's 0600.
-    struct stat old;
-    mode_t mode;
-    if (::stat(target.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
     ok = ok && ::fchmod(fd, mode) == 0;
     // The data must be on disk before the rename makes it the file, or a crash could leave
     // an empty file in place of the old one.
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmpl.data(), target.c_str()) == 0;
-    if (!ok)
+    if (!ok) {
+        const int reason = errno;
         ::unlink(tmpl.data());
+        errno = reason;
+    }
     return ok;
 }

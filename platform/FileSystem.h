@@ -43,6 +43,7 @@ std::vector<std::string> ListFolder(const char* folder, const char* pattern);
 bool MatchPattern(const char* name, const char* pattern);
 
 // Writes a whole file through a temporary file beside it, renamed over the target only
-// when every write succeeded; on failure the old file is untouched and false is returned.
+// when every write succeeded; on failure the old file is untouched, false is returned and
+// errno holds the reason (EISDIR for a folder of that name).
 // A name that is a symbolic link writes the file the link leads to, and the link stays.
 bool WriteFileReplacing(const char* name, const void* data, size_t size);

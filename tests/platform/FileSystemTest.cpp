@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -176,10 +177,17 @@ TEST_F(FileSystem, WriteFileReplacing)
     EXPECT_TRUE(fs::exists("fresh.bin"));
     EXPECT_EQ(fs::file_size("fresh.bin"), 0u);
 
+    // A failure leaves its reason in errno.
     EXPECT_FALSE(WriteFileReplacing("no/such/folder/x.mdq", "x", 1));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(WriteFileReplacing("fresh.bin/x.mdq", "x", 1));
+    EXPECT_EQ(errno, ENOTDIR);
     EXPECT_FALSE(WriteFileReplacing("", "x", 1));
+    EXPECT_EQ(errno, ENOENT);
     fs::create_directory("sub");
+    errno = 0;
     EXPECT_FALSE(WriteFileReplacing("sub", "x", 1)) << "a folder is not replaced by a file";
+    EXPECT_EQ(errno, EISDIR);
     EXPECT_TRUE(fs::is_directory("sub"));
 }
 
@@ -215,15 +223,22 @@ TEST_F(FileSystem, WriteFileReplacingThroughLinks)
     fs::create_symlink("no/such/folder/x.mdq", "nowhere");
     fs::create_symlink("loop2", "loop1");
     fs::create_symlink("loop1", "loop2");
-    for (const char* link : {"nowhere", "loop1"}) {
-        SCOPED_TRACE(link);
-        EXPECT_FALSE(WriteFileReplacing(link, "x", 1));
-        EXPECT_TRUE(fs::is_symlink(link));
+    const struct {
+        const char* link;
+        int reason;
+    } broken[] = {{"nowhere", ENOENT}, {"loop1", ELOOP}};
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.link);
+        errno = 0;
+        EXPECT_FALSE(WriteFileReplacing(c.link, "x", 1));
+        EXPECT_EQ(errno, c.reason);
+        EXPECT_TRUE(fs::is_symlink(c.link));
     }
 }
 
-// A write that fails part way leaves the old file whole and no temporary file behind. A
-// file size limit makes the write fail even for root.
+// A write that fails part way leaves the old file whole and no temporary file behind, and the
+// write's reason in errno, also for a new file. A file size limit makes the write fail even
+// for root.
 TEST_F(FileSystem, FailedWriteKeepsTheOldFile)
 {
     const std::string target = folder.Write("keep.mdq", "precious");
@@ -235,10 +250,16 @@ TEST_F(FileSystem, FailedWriteKeepsTheOldFile)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::string big(100000, 'x');
     const bool ok = WriteFileReplacing(target.c_str(), big.data(), big.size());
+    const int reason = errno;
+    const bool madeNew = WriteFileReplacing("new.mdq", big.data(), big.size());
+    const int newReason = errno;
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(ok);
+    EXPECT_EQ(reason, EFBIG);
+    EXPECT_FALSE(madeNew);
+    EXPECT_EQ(newReason, EFBIG);
     EXPECT_EQ(ReadBytes(target), "precious");
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder.path()))

@@ -56,6 +56,8 @@ public:
     HGLRC hrc = nullptr;
     TQSTR currentFile;
     TQSTR programFolder;
+    // "Rigora.ini" was there at start but did not read: it is left as it is at exit.
+    bool keepSettingsFile = false;
 
     void FormCreate();
     void FormDestroy();
@@ -89,6 +91,8 @@ public:
     // False when a cell was refused: it holds a comma, which no list field can.
     bool CommitCharacterRow();
     bool CommitSegmentRow();
+    // True, with "No characters to save" in panel 2, when the list is empty.
+    bool NothingToSave();
     void SetCurrentFileName(const char* name);
     void ShowStatusText(const char* text);
     void Render();

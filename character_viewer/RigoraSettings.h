@@ -9,9 +9,11 @@
 std::string SettingsFileName(const char* programFolder);
 
 // Adds each line's folder to the path (a folder already present is skipped); a missing or
-// empty file adds nothing; a last line without "\n" is read like the others.
-void LoadSearchPaths(tqSearchPath& path, const char* fileName);
+// empty file adds nothing; a last line without "\n" is read like the others. False when the
+// file is there but does not read (a folder of that name, no permission, a read error): its
+// folders are unknown, and writing the path over it would lose them.
+bool LoadSearchPaths(tqSearchPath& path, const char* fileName);
 
 // Writes every folder of the path; the old file is replaced only when the whole new one was
-// written, so a failed save keeps the previous folders.
+// written, so a failed save keeps the previous folders; errno then holds the reason.
 bool SaveSearchPaths(const tqSearchPath& path, const char* fileName);

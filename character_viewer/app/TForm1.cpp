@@ -22,7 +22,9 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 unsigned char gStopped = 1;
@@ -61,6 +63,12 @@ float Aspect(int width, int height) { return static_cast<float>(width) / static_
 void Warn(const std::string& text) { MessageBox(text.c_str(), "Rigora", MB_OK | MB_ICONEXCLAMATION); }
 
 std::string LoadErrorText(const char* name) { return std::string("Error Loading: ") + name; }
+
+// What, which file, and the reason the system gave for the failed write.
+std::string NotWritten(const char* what, const std::string& name, int reason)
+{
+    return std::string(what) + " \"" + name + "\" was not written: " + std::strerror(reason);
+}
 
 // Cells are committed as list fields: a cell whose text would not read back as its field is
 // refused, and the first refused cell of a row says why.
@@ -254,7 +262,7 @@ void TForm1::InitFormView()
     gCamera.UpdateInverse();
 
     gSearchPath.AddDirOf("Data/");
-    LoadSearchPaths(gSearchPath, SettingsFile().c_str());
+    keepSettingsFile = !LoadSearchPaths(gSearchPath, SettingsFile().c_str());
     FillPathGrid();
 }
 
@@ -269,7 +277,11 @@ void TForm1::FormDestroy()
     gDevice.ReleaseContext(ScrollBox1, hdc, hrc);
     hdc = nullptr;
     hrc = nullptr;
-    SaveSearchPaths(gSearchPath, SettingsFile().c_str());
+    if (keepSettingsFile)
+        return;
+    const std::string settings = SettingsFile();
+    if (!SaveSearchPaths(gSearchPath, settings.c_str()))
+        Warn(NotWritten("The settings file", settings, errno) + ".");
 }
 
 void TForm1::FormPaint() { Render(); }
@@ -349,6 +361,9 @@ void TForm1::ToolButton1Click()
     gMD3Mgr.Clear();
     FillCharacterGrid();
     FillSegmentGrid();
+    // The new list has no file yet: its first save asks for a name rather than replacing
+    // the list last opened or saved.
+    SetCurrentFileName("");
 }
 
 void TForm1::ToolButton2Click()
@@ -388,32 +403,46 @@ static bool RefusedListName(const char* name)
 }
 
 // Saves the characters to the list file and its side file; false, with a message naming
-// the file that was not written, when a write failed.
+// the file that was not written and why, when a write failed.
 static bool SaveList(const char* name)
 {
-    switch (gMD3Mgr.Save(name)) {
+    const MD3Mgr::SaveResult result = gMD3Mgr.Save(name);
+    const int reason = errno;
+    switch (result) {
     case MD3Mgr::SaveResult::WriteFailed:
-        Warn(std::string("The character list \"") + name + "\" was not written.");
+        Warn(NotWritten("The character list", name, reason) + ".");
         return false;
     case MD3Mgr::SaveResult::SideFileFailed:
-        Warn("The side file \"" + SideFileName(name) + "\" was not written: the segment ids of \"" + name +
-             "\" are not saved.");
+        Warn(NotWritten("The side file", SideFileName(name), reason) + ": the segment ids of \"" +
+             name + "\" are not saved.");
         return false;
     default:
         return true;
     }
 }
 
+// An empty list writes no file; saying so keeps a save from looking done.
+bool TForm1::NothingToSave()
+{
+    if (gMD3Mgr.heads.num > 0)
+        return false;
+    ShowStatusText("No characters to save");
+    return true;
+}
+
 void TForm1::ToolButton3Click()
 {
     if (currentFile.length == 0)
         ToolButton4Click();
-    else if (!RefusedListName(currentFile.text))
+    else if (!NothingToSave() && !RefusedListName(currentFile.text))
         SaveList(currentFile.text);
 }
 
 void TForm1::ToolButton4Click()
 {
+    // No name is asked for a list that would not be written.
+    if (NothingToSave())
+        return;
     SaveDialog1.Filter = kListFilter;
     if (!SaveDialog1.Execute())
         return;

@@ -56,6 +56,8 @@ public:
     HGLRC hrc = nullptr;
     TQSTR currentFile;
     TQSTR programFolder;
+    // "Rigora.ini" was there at start but did not read: it is left as it is at exit.
+    bool keepSettingsFile = false;
 
     void FormCreate();
     void FormDestroy();
@@ -90,6 +92,8 @@ public:
     // field it was written as (a comma, a line break, an id that begins with "//").
     bool CommitCharacterRow();
     bool CommitSegmentRow();
+    // True, with "No characters to save" in panel 2, when the list is empty.
+    bool NothingToSave();
     void SetCurrentFileName(const char* name);
     void ShowStatusText(const char* text);
     void Render();

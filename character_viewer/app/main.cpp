@@ -12,7 +12,8 @@ int main(int argc, char** argv)
         application.Initialize();
         application.CreateForm(Form1);
         code = application.Run();
-        // The form goes before the globals: its destruction writes "Rigora.ini".
+        // The form goes before the globals and the application: its destruction writes
+        // "Rigora.ini", and a box says so when that fails.
         application.DestroyForms();
         Form1 = nullptr;
     } catch (...) {

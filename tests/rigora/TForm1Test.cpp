@@ -17,8 +17,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -206,13 +208,67 @@ TEST_F(RigoraForm, OpensSavesAndSavesAsThroughTheDialogs)
     EXPECT_EQ(Panel(1), copy);
     EXPECT_EQ(ReadBytes(copy), before);
 
-    // A new list saves nothing and keeps the file name.
+    // A new list has no file name, and with no characters the save writes nothing.
     form->ToolButton1->Click();
     EXPECT_FALSE(form->StringGrid2->isEnabled());
+    EXPECT_EQ(Panel(1), "");
     fs::remove(copy);
     form->ToolButton3->Click();
     EXPECT_FALSE(fs::exists(copy));
-    EXPECT_EQ(Panel(1), copy);
+    EXPECT_EQ(Panel(2), "No characters to save");
+}
+
+TEST_F(RigoraForm, ANewListIsSavedUnderANameOfItsOwn)
+{
+    const std::string list = WritePlayers();
+    const std::string before = ReadBytes(list);
+    answers = {list};
+    form->ToolButton2->Click();
+    form->ToolButton1->Click();
+    EXPECT_EQ(Panel(1), "");
+    form->ToolButton6->Click();
+
+    // Save asks for a name; cancelled, it writes nothing, and the list last opened stays.
+    const size_t asked = filters.size();
+    form->ToolButton3->Click();
+    EXPECT_EQ(filters.size(), asked + 1);
+    EXPECT_EQ(ReadBytes(list), before);
+    EXPECT_EQ(Panel(1), "");
+    const std::string fresh = (dir.path() / "fresh.txt").string();
+    answers = {fresh};
+    form->ToolButton3->Click();
+    EXPECT_EQ(Panel(1), fresh);
+    EXPECT_EQ(ReadBytes(fresh), ",,,,0,\r\n");
+    EXPECT_EQ(ReadBytes(list), before);
+    EXPECT_TRUE(FormBoxes().empty());
+}
+
+// Nothing is written for a list without characters: no name is asked, and the current file
+// and the search folders stay as they were.
+TEST_F(RigoraForm, SavingNoCharactersSaysSoAndChangesNothing)
+{
+    const std::string list = dir.Write("comments.txt", "// nobody here\r\n");
+    answers = {list};
+    form->ToolButton2->Click();
+    ASSERT_EQ(Panel(1), list);
+    ASSERT_EQ(gMD3Mgr.heads.num, 0);
+    const std::vector<std::string> folders = Folders();
+    fs::create_directory(dir.path() / "elsewhere");
+    const std::string other = (dir.path() / "elsewhere" / "other.txt").string();
+    for (TToolButton* button : {form->ToolButton3, form->ToolButton4}) {
+        form->ShowStatusText("");
+        answers = {other};
+        const size_t asked = filters.size();
+        button->Click();
+        EXPECT_EQ(Panel(2), "No characters to save");
+        EXPECT_EQ(filters.size(), asked);
+        EXPECT_EQ(Panel(1), list);
+        EXPECT_EQ(Folders(), folders);
+        EXPECT_EQ(ReadBytes(list), "// nobody here\r\n");
+        EXPECT_FALSE(fs::exists(other));
+        EXPECT_FALSE(fs::exists(dir.path() / "comments.NID"));
+    }
+    EXPECT_TRUE(FormBoxes().empty());
 }
 
 TEST_F(RigoraForm, AFailedSaveSaysSoAndKeepsTheFileNameAndFolders)
@@ -223,19 +279,23 @@ TEST_F(RigoraForm, AFailedSaveSaysSoAndKeepsTheFileNameAndFolders)
     const std::vector<std::string> folders = Folders();
     const std::string listText = ReadBytes(list);
 
-    // Where the list or its side file is to be, a folder stands, which no file replaces.
+    // A folder that is not there, a "folder" that is the list itself; and where the list or
+    // its side file is to be, a folder stands, which no file replaces.
     fs::create_directories(dir.path() / "taken" / "list.txt");
     fs::create_directories(dir.path() / "ids" / "list.NID");
     const std::string nowhere = (dir.path() / "no folder" / "list.txt").string();
+    const std::string inFile = (dir.path() / "players.txt" / "list.txt").string();
     const std::string taken = (dir.path() / "taken" / "list.txt").string();
     const std::string ids = (dir.path() / "ids" / "list.txt").string();
     const struct {
         std::string file, text;
     } cases[] = {
-        {nowhere, "The character list \"" + nowhere + "\" was not written."},
-        {taken, "The character list \"" + taken + "\" was not written."},
+        {nowhere, "The character list \"" + nowhere + "\" was not written: No such file or directory."},
+        {inFile, "The character list \"" + inFile + "\" was not written: Not a directory."},
+        {taken, "The character list \"" + taken + "\" was not written: Is a directory."},
         {ids, "The side file \"" + (dir.path() / "ids" / "list.NID").string() +
-                  "\" was not written: the segment ids of \"" + ids + "\" are not saved."},
+                  "\" was not written: Is a directory: the segment ids of \"" + ids +
+                  "\" are not saved."},
     };
     for (const auto& c : cases) {
         boxes.boxes.clear();
@@ -259,7 +319,8 @@ TEST_F(RigoraForm, AFailedSaveSaysSoAndKeepsTheFileNameAndFolders)
     boxes.boxes.clear();
     form->ToolButton3->Click();
     ASSERT_EQ(FormBoxes().size(), 1u);
-    EXPECT_EQ(FormBoxes()[0].text, "The character list \"" + gone + "\" was not written.");
+    EXPECT_EQ(FormBoxes()[0].text,
+              "The character list \"" + gone + "\" was not written: No such file or directory.");
     EXPECT_EQ(Panel(1), gone);
 
     // A save that works shows nothing; no folder that refused the list is kept at the end.
@@ -271,7 +332,7 @@ TEST_F(RigoraForm, AFailedSaveSaysSoAndKeepsTheFileNameAndFolders)
     EXPECT_EQ(ReadBytes(list), listText);
     form.reset();
     const std::string ini = ReadBytes(dir.path() / "Rigora.ini");
-    for (const char* folder : {"no folder/", "taken/", "ids/"})
+    for (const char* folder : {"no folder/", "players.txt/", "taken/", "ids/"})
         EXPECT_EQ(ini.find((dir.path() / folder).string()), std::string::npos) << ini;
 }
 
@@ -503,6 +564,70 @@ TEST_F(RigoraForm, SearchFoldersAreAddedRemovedAndKept)
     EXPECT_EQ(Folders(), std::vector<std::string>{(dir.path() / "textures").string() + "/"});
     form.reset();
     EXPECT_EQ(ReadBytes(dir.path() / "Rigora.ini"), (dir.path() / "textures").string() + "/\r\n");
+}
+
+// A settings file that is there but does not read holds folders that this run does not know:
+// it is left as it is at exit. An empty one is written like a missing one.
+TEST_F(RigoraForm, ASettingsFileThatDoesNotReadIsLeftAsItIs)
+{
+    form.reset();
+    const fs::path ini = dir.path() / "Rigora.ini";
+    const std::string kept = "/kept/by/the/user/\r\n";
+    fs::create_directory(dir.path() / "textures");
+    auto runAddingAFolder = [&] {
+        gSearchPath.Clear();
+        form = std::make_unique<TForm1>(nullptr, (dir.path().string() + "/").c_str());
+        answers = {(dir.path() / "textures" / "any.txt").string()};
+        form->ToolButton10->Click();
+        form.reset();
+    };
+
+    fs::remove(ini);
+    fs::create_directory(ini);
+    dir.Write("Rigora.ini/inside", kept);
+    runAddingAFolder();
+    EXPECT_TRUE(fs::is_directory(ini));
+    EXPECT_EQ(ReadBytes(ini / "inside"), kept);
+
+    // Past 4 GiB no file is read whole (sparse, it takes no room).
+    fs::remove_all(ini);
+    dir.Write("Rigora.ini", kept);
+    const std::uintmax_t huge = (std::uintmax_t{1} << 32) + kept.size();
+    fs::resize_file(ini, huge);
+    runAddingAFolder();
+    EXPECT_EQ(fs::file_size(ini), huge);
+    std::string start(kept.size(), 0);
+    std::ifstream(ini, std::ios::binary).read(start.data(), std::streamsize(start.size()));
+    EXPECT_EQ(start, kept);
+    EXPECT_TRUE(FormBoxes().empty());
+
+    fs::remove(ini);
+    dir.Write("Rigora.ini", "");
+    runAddingAFolder();
+    EXPECT_EQ(ReadBytes(ini), "Data/\r\n" + (dir.path() / "textures").string() + "/\r\n");
+}
+
+TEST_F(RigoraForm, ASettingsFileThatCannotBeWrittenIsSaidSoAtTheEnd)
+{
+    form.reset();
+    fs::create_directory(dir.path() / "gone");
+    dir.Write("plain", "a file, not a folder");
+    const struct {
+        fs::path folder;
+        const char* reason;
+    } cases[] = {{dir.path() / "gone", "No such file or directory"},
+                 {dir.path() / "plain", "Not a directory"}};
+    for (const auto& c : cases) {
+        boxes.boxes.clear();
+        form = std::make_unique<TForm1>(nullptr, (c.folder.string() + "/").c_str());
+        fs::remove_all(dir.path() / "gone");
+        form.reset();
+        ASSERT_EQ(FormBoxes().size(), 1u) << c.folder;
+        EXPECT_EQ(FormBoxes()[0].text, "The settings file \"" + (c.folder / "Rigora.ini").string() +
+                                           "\" was not written: " + c.reason + ".");
+        EXPECT_EQ(FormBoxes()[0].caption, "Rigora");
+        EXPECT_EQ(FormBoxes()[0].type, MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 TEST_F(RigoraForm, AWeaponHangsAtTheChosenTagWithItsSkin)

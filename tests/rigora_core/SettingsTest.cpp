@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,41 @@ TEST(RigoraSettings, LinesGiveTheirFoldersUpToTheLastSeparator)
     tqSearchPath again;
     LoadSearchPaths(again, ini.c_str());
     EXPECT_EQ(Folders(again), Folders(path));
+}
+
+// True when the file read, or was missing or empty; false when it is there but does not read,
+// found without regard to case like the file itself.
+TEST(RigoraSettings, LoadTellsAFileThatIsThereButDoesNotRead)
+{
+    namespace fs = std::filesystem;
+    TempFolder dir;
+    const fs::path ini = dir.path() / "Rigora.ini";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool loaded;
+    } cases[] = {
+        {"missing", [] {}, true},
+        {"empty", [&] { dir.Write("Rigora.ini", ""); }, true},
+        {"folders", [&] { dir.Write("Rigora.ini", "/kept/\r\n"); }, true},
+        {"a folder", [&] { fs::create_directory(ini); }, false},
+        {"a folder in other case", [&] { fs::create_directory(dir.path() / "RIGORA.INI"); }, false},
+        {"past 4 GiB",
+         [&] {
+             dir.Write("Rigora.ini", "/kept/\r\n");
+             fs::resize_file(ini, std::uintmax_t{1} << 32);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(ini);
+        fs::remove_all(dir.path() / "RIGORA.INI");
+        c.make();
+        tqSearchPath path;
+        EXPECT_EQ(LoadSearchPaths(path, ini.string().c_str()), c.loaded) << c.what;
+    }
+    tqSearchPath path;
+    EXPECT_TRUE(LoadSearchPaths(path, (dir.path() / "no folder" / "Rigora.ini").string().c_str()));
 }
 
 TEST(RigoraSettings, FailedSaveKeepsTheOldFile)

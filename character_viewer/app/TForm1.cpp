@@ -361,6 +361,8 @@ void TForm1::ToolButton1Click()
     gMD3Mgr.Clear();
     FillCharacterGrid();
     FillSegmentGrid();
+    FillWeaponGrid();
+    Render();
     // The new list has no file yet: its first save asks for a name rather than replacing
     // the list last opened or saved.
     SetCurrentFileName("");

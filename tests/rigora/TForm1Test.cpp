@@ -779,6 +779,13 @@ TEST_F(RigoraForm, TheWeaponPageNamesOnlyTheWeaponThatHangs)
     EXPECT_EQ(Column(weapon, 1), unarmed);
     EXPECT_STREQ(gMD3Mgr.weaponModel.Safe(), "");
     EXPECT_STREQ(gMD3Mgr.weaponSkin.Safe(), "");
+
+    // A new list drops the model, and the weapon's names with it.
+    arm();
+    form->ToolButton1->Click();
+    EXPECT_EQ(gMD3Mgr.model, nullptr);
+    EXPECT_EQ(Column(weapon, 1)[2], "");
+    EXPECT_EQ(Column(weapon, 1)[3], "");
 }
 
 TEST_F(RigoraForm, DragsOverTheViewOrbitAndZoomPastTheTarget)

@@ -446,6 +446,7 @@ void TForm1::ToolButton4Click()
     if (NothingToSave())
         return;
     SaveDialog1.Filter = kListFilter;
+    SaveDialog1.OverwritePrompt = true; // the dialog is shared with the search folders
     if (!SaveDialog1.Execute())
         return;
     const std::string name = SaveDialog1.FileName;
@@ -475,6 +476,7 @@ void TForm1::ToolButton7Click()
 void TForm1::ToolButton10Click()
 {
     SaveDialog1.Filter = "*.*|*.*";
+    SaveDialog1.OverwritePrompt = false; // only the chosen name's folder is used
     if (!SaveDialog1.Execute())
         return;
     gSearchPath.AddFullPathOf(SaveDialog1.FileName.c_str());

@@ -47,6 +47,7 @@ void TForm1::ToolButton5Click(TObject*)
         PrintMessage(this, "Error:Must Select Group");
         return;
     }
+    SaveDialog1.OverwritePrompt = true; // the dialog is shared with the conversion target
     if (!SaveDialog1.Execute())
         return;
     const std::string name = SaveDialog1.FileName;
@@ -79,6 +80,7 @@ void TForm1::ToolButton17Click(TObject*)
     std::string source;
     if (!FolderOfChoice(OpenDialog1.FileName, source))
         return;
+    SaveDialog1.OverwritePrompt = false; // only the chosen name's folder is used
     if (!SaveDialog1.Execute())
         return;
     std::string target;

@@ -1,9 +1,15 @@
 #include "platform/qt/TFileDialog.h"
 
+#include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
+
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 TFileDialog::AnswerHook& Hook()
@@ -34,6 +40,33 @@ std::string Trimmed(const std::string& text)
 }
 
 QString Q(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Qt's own icons and type names come from the file's contents (mime sniffing), read in the
+// window's thread: a file that never delivers its bytes, such as /proc/kmsg, would freeze
+// the dialog. Here the name and the file's kind (folder, device, ...) decide.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        if (info.isDir())
+            return QFileIconProvider::icon(Folder);
+        return QIcon::fromTheme(TypeOf(info).iconName(), QFileIconProvider::icon(File));
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (!info.isFile())
+            return QFileIconProvider::type(info); // folders and the like: named without reading
+        const QMimeType type = TypeOf(info);
+        return type.comment().isEmpty() ? type.name() : type.comment();
+    }
+
+private:
+    QMimeType TypeOf(const QFileInfo& info) const { return types.mimeTypeForFile(info, QMimeDatabase::MatchExtension); }
+
+    QMimeDatabase types;
+};
 } // namespace
 
 std::vector<TFilterEntry> TFileDialog::ParseFilter(const std::string& filter)
@@ -79,25 +112,52 @@ void TFileDialog::AddDefaultExt()
         FileName += "." + DefaultExt;
 }
 
+bool TFileDialog::ReplaceConfirmed() const
+{
+    if (kind != Kind::Save || !OverwritePrompt)
+        return true;
+    // The file the write would replace: the name as given, or the one it matches in another
+    // case. A folder is no file to replace; writing there fails on its own.
+    const std::string existing = ResolveFileName(FileName.c_str());
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(existing, error);
+    if (!std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        return true;
+    const std::string question = "\"" + existing + "\" already exists.\nDo you want to replace it?";
+    return MessageBox(question.c_str(), ProgramFileName().c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 bool TFileDialog::Execute()
 {
-    if (Hook()) {
-        const std::string proposed = FileName;
-        const int index = FilterIndex;
-        if (!Hook()(*this)) {
-            FileName = proposed;
-            FilterIndex = index;
-            return false;
-        }
+    const std::string proposed = FileName;
+    const int index = FilterIndex;
+    bool chosen = Hook() ? Hook()(*this) : ShowWindow();
+    if (chosen) {
         AddDefaultExt();
-        return true;
+        chosen = ReplaceConfirmed();
     }
+    if (!chosen) {
+        FileName = proposed;
+        FilterIndex = index;
+    }
+    return chosen;
+}
 
+bool TFileDialog::ShowWindow()
+{
     QString folder = Q(InitialDir);
     if (folder.isEmpty() && !FileName.empty())
         folder = QFileInfo(Q(FileName)).path();
-    QFileDialog dialog(owner, Q(Title), folder);
+    // The icon provider is in place (on the dialog's own widgets, not a native dialog's)
+    // before the dialog looks at any file of the folder; it outlives the dialog, which does
+    // not own it. A folder that is not there leaves the dialog in the current one.
+    NameOnlyIconProvider icons;
+    QFileDialog dialog(owner, Q(Title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
+    if (QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
+    // Replacing is asked about after the choice, for the hook as for the window.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(kind == Kind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(kind == Kind::Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -116,6 +176,5 @@ bool TFileDialog::Execute()
     FileName = dialog.selectedFiles().front().toStdString();
     if (const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter()); chosen >= 0)
         FilterIndex = static_cast<int>(chosen) + 1;
-    AddDefaultExt();
     return true;
 }

@@ -6,7 +6,11 @@
 //
 // Tests answer the dialogs without a window through SetAnswerHook: the hook sees the
 // dialog as set up (Filter, InitialDir, FileName, ...), sets FileName and returns true for
-// OK or false for Cancel.
+// OK or false for Cancel. What follows the choice (the default extension, the question
+// before a file is replaced) is the same for the hook and the window.
+//
+// The window tells file types apart by their names alone: it never reads a listed file,
+// which in a folder such as /proc could block for good.
 #include <QStringList>
 #include <functional>
 #include <string>
@@ -34,6 +38,11 @@ public:
     // Added (after a ".") to a chosen name that has no extension; "" adds nothing.
     std::string DefaultExt;
     std::string Title;
+    // Save dialogs: a chosen name that names an existing file (matched as the programs'
+    // writes match names, see ResolveFileName) is replaced only after a yes to the question
+    // "\"<file>\" already exists.\nDo you want to replace it?"; a no is a Cancel. A dialog
+    // that picks a folder by a name in it turns this off.
+    bool OverwritePrompt = true;
 
     // Shows the dialog (or asks the hook). True when a file was chosen; FileName then
     // holds it. On Cancel nothing changes.
@@ -51,7 +60,10 @@ public:
     static AnswerHook SetAnswerHook(AnswerHook hook);
 
 private:
+    // Runs the window; true with FileName and FilterIndex set when a file was chosen.
+    bool ShowWindow();
     void AddDefaultExt();
+    bool ReplaceConfirmed() const;
 
     Kind kind;
     QWidget* owner;

@@ -4,6 +4,7 @@
 #include "TQLIB/model/tqModelFile.h"
 #include "mesh_viewer/MeshMgr.h"
 #include "mesh_viewer/View.h"
+#include "platform/FileSystem.h"
 #include "platform/qt/QtGLContext.h"
 #include "tests/support/TestSupport.h"
 
@@ -392,9 +393,10 @@ TEST_F(Form, GroupListShowsTheChosenGroupsThatSaveWrites)
     // Ctrl adds to what the list shows, and save writes both.
     ClickItem(form->ListBox2, 1, Qt::ControlModifier);
     EXPECT_EQ(SelectedItems(form->ListBox2), (std::vector<int>{0, 1}));
-    answers.push_back(out);
+    const std::string both = (dir.path() / "both.MDQ").string();
+    answers.push_back(both);
     form->ToolButton5->Click();
-    back.reset(LoadModel(out.c_str()));
+    back.reset(LoadModel(both.c_str()));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->meshes.num, carMeshes + gMeshMgr.groups[1]->meshes.num);
 
@@ -516,6 +518,49 @@ TEST_F(Form, SaveWritesTheChosenGroupsOrSaysWhyNot)
     answers.push_back(nowhere);
     form->ToolButton5->Click();
     EXPECT_EQ(Panel(2), "Error:Saving " + nowhere + " Failed");
+}
+
+// Save replaces a model file only after a yes; the conversion's target dialog, which picks
+// a folder by a name in it, asks nothing.
+TEST_F(Form, SaveAsksBeforeReplacingAFileAndTheConversionTargetDoesNot)
+{
+    fs::create_directory(dir.path() / "out");
+    answers.push_back(Model("Car.3ds"));
+    answers.push_back(dir.Write("out/old.MDQ", "old"));
+    const size_t shown = boxes.boxes.size();
+    form->ToolButton17->Click();
+    EXPECT_EQ(boxes.boxes.size(), shown);
+    EXPECT_TRUE(fs::exists(dir.path() / "out" / "Car.MDQ"));
+
+    OpenModel(Model("CUBE.3DS"));
+    ClickItem(form->ListBox2, 0);
+    gMeshMgr.transforms[0].position = TQVEC3(5, 0, 0);
+    const std::string kept = dir.Write("saves/kept.MDQ", "kept");
+    const std::string panel = Panel(2);
+    const int folders = gSearchPath.folders.num;
+    {
+        MessageBoxRecorder no(IDNO);
+        answers.push_back((dir.path() / "saves" / "kept").string()); // the extension is added
+        form->ToolButton5->Click();
+        ASSERT_EQ(no.boxes.size(), 1u);
+        EXPECT_EQ(no.boxes[0].text, "\"" + kept + "\" already exists.\nDo you want to replace it?");
+        EXPECT_EQ(no.boxes[0].caption, ProgramFileName());
+        EXPECT_EQ(no.boxes[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
+    }
+    EXPECT_EQ(ReadBytes(kept), "kept");
+    EXPECT_EQ(Panel(2), panel);
+    EXPECT_EQ(gSearchPath.folders.num, folders);
+    EXPECT_EQ(gMeshMgr.transforms[0].position, TQVEC3(5, 0, 0)); // not baked either
+
+    {
+        MessageBoxRecorder yes(IDYES);
+        answers.push_back(kept);
+        form->ToolButton5->Click();
+        EXPECT_EQ(yes.boxes.size(), 1u);
+    }
+    EXPECT_EQ(Panel(2), " " + kept + " Saved");
+    std::unique_ptr<tqGroup> back(LoadModel(kept.c_str()));
+    EXPECT_TRUE(back);
 }
 
 TEST_F(Form, OpenReportsWhatGivesNoGroup)

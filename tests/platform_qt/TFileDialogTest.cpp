@@ -1,3 +1,4 @@
+#include "platform/FileSystem.h"
 #include "platform/qt/TOpenDialog.h"
 #include "platform/qt/TSaveDialog.h"
 
@@ -5,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -12,6 +14,13 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 TEST(FileDialogTest, FiltersAreParsedFromPairsOfDescriptionAndPatterns)
@@ -46,12 +55,15 @@ protected:
             if (!answer)
                 return false;
             dialog.FileName = answer;
+            if (chosenFilter)
+                dialog.FilterIndex = chosenFilter;
             return true;
         });
     }
     void TearDown() override { TFileDialog::SetAnswerHook(previous); }
 
     const char* answer = nullptr;
+    int chosenFilter = 0;
     std::vector<std::string> asked;
     std::vector<TFileDialog::Kind> kinds;
     TFileDialog::AnswerHook previous;
@@ -84,6 +96,70 @@ TEST_F(AnsweredDialogTest, TheHookChoosesOrCancels)
     EXPECT_EQ(asked, (std::vector<std::string>{"Model|*.3ds;*.mdq", "Model|*.3ds;*.mdq", "*.MDQ|*.MDQ", "*.MDQ|*.MDQ"}));
     EXPECT_EQ(kinds.back(), TFileDialog::Kind::Save);
     EXPECT_EQ(kinds.front(), TFileDialog::Kind::Open);
+}
+std::string ReplaceQuestion(const fs::path& file)
+{
+    return "\"" + file.string() + "\" already exists.\nDo you want to replace it?";
+}
+
+// A save dialog asks before a chosen name replaces a file, the one the write would replace
+// (matched without regard to case); a no leaves everything as a Cancel does.
+TEST_F(AnsweredDialogTest, SavingOverAFileAsksFirstAndANoIsACancel)
+{
+    TempFolder folder;
+    folder.Write("LIST.TXT", "x");
+    fs::create_directory(folder.path() / "shelf.txt");
+    const fs::path list = folder.path() / "LIST.TXT";
+    struct Case {
+        const char* chosen;
+        TFileDialog::Kind kind;
+        bool prompt;
+        int answer;
+        const char* asksAbout; // the existing file named in the question, or none
+        bool taken;
+    };
+    using K = TFileDialog::Kind;
+    const std::vector<Case> cases = {
+        {"LIST.TXT", K::Save, true, IDNO, "LIST.TXT", false},
+        {"LIST.TXT", K::Save, true, IDYES, "LIST.TXT", true},
+        {"list.txt", K::Save, true, IDNO, "LIST.TXT", false},
+        {"list", K::Save, true, IDNO, "LIST.TXT", false}, // with its default extension
+        {"list.txt", K::Save, true, IDOK, "LIST.TXT", false}, // no one answered: no yes
+        {"new.txt", K::Save, true, IDNO, nullptr, true},
+        {"shelf.txt", K::Save, true, IDNO, nullptr, true}, // a folder is no file to replace
+        {"list.txt", K::Save, false, IDNO, nullptr, true},
+        {"list.txt", K::Open, true, IDNO, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen + std::string(c.prompt ? "" : ", not asking"));
+        TFileDialog dialog(c.kind);
+        dialog.Filter = "Text|*.txt|All|*.*";
+        dialog.DefaultExt = "txt";
+        dialog.OverwritePrompt = c.prompt;
+        dialog.FileName = "proposed";
+        dialog.FilterIndex = 2;
+        const std::string chosen = (folder.path() / c.chosen).string();
+        answer = chosen.c_str();
+        chosenFilter = 1;
+        MessageBoxRecorder boxes(c.answer);
+        EXPECT_EQ(dialog.Execute(), c.taken);
+        if (c.taken) {
+            EXPECT_EQ(dialog.FileName.rfind(chosen, 0), 0u) << dialog.FileName;
+            EXPECT_EQ(dialog.FilterIndex, 1);
+        } else {
+            EXPECT_EQ(dialog.FileName, "proposed");
+            EXPECT_EQ(dialog.FilterIndex, 2);
+        }
+        if (!c.asksAbout) {
+            EXPECT_TRUE(boxes.boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, ReplaceQuestion(folder.path() / c.asksAbout));
+        EXPECT_EQ(boxes.boxes[0].caption, ProgramFileName());
+        EXPECT_EQ(boxes.boxes[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
+    }
+    EXPECT_EQ(ReadBytes(list), "x");
 }
 } // namespace
 
@@ -172,6 +248,100 @@ TEST(FileDialogWindowTest, TheWindowGetsTheFiltersAndGivesTheChosenPath)
     AnswerWindow([](QFileDialog& window) { window.reject(); });
     EXPECT_FALSE(save.Execute());
     EXPECT_EQ(save.FileName, (folder.path() / "scene.MDQ").string());
+}
+
+// The window's choice meets the same question as the hook's, and Qt asks nothing itself.
+TEST(FileDialogWindowTest, TheWindowsChoiceIsAskedAboutToo)
+{
+    TempFolder folder;
+    const std::string scene = folder.Write("scene.MDQ", "old");
+    TSaveDialog save;
+    save.Filter = "*.MDQ|*.MDQ";
+    save.DefaultExt = "MDQ";
+    save.InitialDir = folder.path().string();
+    for (const int answer : {IDNO, IDYES}) {
+        MessageBoxRecorder boxes(answer);
+        AnswerWindow([](QFileDialog& window) {
+            TypeName(window, "SCENE");
+            static_cast<QDialog&>(window).accept();
+        });
+        EXPECT_EQ(save.Execute(), answer == IDYES);
+        EXPECT_EQ(save.FileName, answer == IDYES ? (folder.path() / "SCENE.MDQ").string() : "");
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_EQ(boxes.boxes[0].text, ReplaceQuestion(scene));
+    }
+    EXPECT_EQ(ReadBytes(scene), "old");
+}
+
+// The window names the types of the files it lists and draws their icons from the names:
+// it opens none of them, so none can keep it waiting.
+TEST(FileDialogWindowTest, TheWindowOpensNoListedFile)
+{
+    TempFolder folder;
+    for (const char* name : {"notes", "README", "upper.md3", "skin.tga", "list.txt"})
+        folder.Write(name, "bytes of some kind\n");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.path().c_str(), IN_OPEN | IN_ACCESS), 0);
+
+    TOpenDialog open;
+    open.InitialDir = folder.path().string();
+    QStringList shown, types;
+    AnswerWindow([&](QFileDialog& window) {
+        auto* model = window.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        const QModelIndex root = model->index(QString::fromStdString(folder.path().string()));
+        (void)QTest::qWaitFor([&] { return model->rowCount(root) == 5; }, 2000);
+        shown = ShownFiles(window);
+        for (int row = 0; row < model->rowCount(root); ++row)
+            types << model->index(row, 2, root).data().toString();
+        window.reject();
+    });
+    EXPECT_FALSE(open.Execute());
+    EXPECT_EQ(shown.size(), 5) << shown.join(", ").toStdString();
+    EXPECT_EQ(types.size(), 5);
+    EXPECT_FALSE(types.contains(QString())) << types.join(", ").toStdString();
+
+    std::vector<std::string> opened;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = read(watch, events, sizeof events)) > 0;)
+        for (char* at = events; at < events + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0) // the folder itself is opened to be listed
+                opened.push_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    EXPECT_EQ(opened, std::vector<std::string>{});
+}
+
+// /proc/kmsg, readable by root, gives nothing until the kernel writes: a window that read
+// files to tell their types hung for good once "/proc/" was typed into its name box. The
+// alarm ends such a hang as a failure.
+TEST(FileDialogWindowDeathTest, TypingProcIntoTheNameBoxListsItAndTheWindowCloses)
+{
+    if (access("/proc/kmsg", R_OK) != 0)
+        GTEST_SKIP() << "/proc/kmsg is not readable here";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            int listed = 0;
+            {
+                TSaveDialog save;
+                AnswerWindow([&](QFileDialog& window) {
+                    QTest::keyClicks(window.findChild<QLineEdit*>("fileNameEdit"), "/proc/");
+                    auto* model = window.findChild<QFileSystemModel*>();
+                    const QModelIndex proc = model->index("/proc");
+                    (void)QTest::qWaitFor([&] { return model->rowCount(proc) > 0; }, 5000);
+                    listed = model->rowCount(proc);
+                    window.reject();
+                });
+                save.Execute();
+            }
+            std::_Exit(listed > 0 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 // Qt's dialog would write its history and layout to "QtProject.conf" among the user's

@@ -3,6 +3,7 @@
 // folders, weapons, and the playback loop.
 #include "character_viewer/app/RigoraGlobals.h"
 #include "character_viewer/app/TForm1.h"
+#include "platform/FileSystem.h"
 #include "platform/qt/TApplication.h"
 #include "platform/qt/TPageControl.h"
 #include "platform/qt/TStatusBar.h"
@@ -323,10 +324,16 @@ TEST_F(RigoraForm, AFailedSaveSaysSoAndKeepsTheFileNameAndFolders)
               "The character list \"" + gone + "\" was not written: No such file or directory.");
     EXPECT_EQ(Panel(1), gone);
 
-    // A save that works shows nothing; no folder that refused the list is kept at the end.
+    // A save that works asks only whether the list is to be replaced; no folder that
+    // refused the list is kept at the end.
     boxes.boxes.clear();
     answers = {list};
-    form->ToolButton4->Click();
+    {
+        MessageBoxRecorder yes(IDYES);
+        form->ToolButton4->Click();
+        ASSERT_EQ(yes.boxes.size(), 1u);
+        EXPECT_EQ(yes.boxes[0].text, "\"" + list + "\" already exists.\nDo you want to replace it?");
+    }
     EXPECT_TRUE(FormBoxes().empty());
     EXPECT_EQ(Panel(1), list);
     EXPECT_EQ(ReadBytes(list), listText);
@@ -628,6 +635,56 @@ TEST_F(RigoraForm, ASettingsFileThatCannotBeWrittenIsSaidSoAtTheEnd)
         EXPECT_EQ(FormBoxes()[0].caption, "Rigora");
         EXPECT_EQ(FormBoxes()[0].type, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+// Save as replaces a file only after a yes. Its dialog is shared with the search folder
+// picker, which asks nothing and leaves the picked name proposed: Enter on it must not
+// replace the model with the list.
+TEST_F(RigoraForm, SaveAsAsksBeforeReplacingAFileAndTheFolderPickerDoesNot)
+{
+    const std::string list = WritePlayers();
+    answers = {list};
+    form->ToolButton2->Click();
+    const std::string model = dir.Write("models/lower.md3", "model bytes");
+    answers = {model};
+    form->ToolButton10->Click();
+    EXPECT_TRUE(FormBoxes().empty());
+    const std::vector<std::string> folders = Folders();
+    ASSERT_EQ(folders.back(), (dir.path() / "models").string() + "/");
+    ASSERT_EQ(form->SaveDialog1.FileName, model);
+
+    const std::string shout = dir.Write("SHOUT.TXT", "shout");
+    const std::string lower = (dir.path() / "shout.txt").string(); // the save would write SHOUT.TXT
+    for (const std::string& chosen : {model, lower}) {
+        MessageBoxRecorder no(IDNO);
+        answers = {chosen};
+        form->ToolButton4->Click();
+        ASSERT_EQ(no.boxes.size(), 1u) << chosen;
+        EXPECT_EQ(no.boxes[0].text,
+                  "\"" + (chosen == model ? model : shout) + "\" already exists.\nDo you want to replace it?");
+        EXPECT_EQ(no.boxes[0].caption, ProgramFileName());
+        EXPECT_EQ(no.boxes[0].type, unsigned(MB_YESNO | MB_ICONQUESTION));
+        EXPECT_EQ(Panel(1), list);
+        EXPECT_EQ(Folders(), folders);
+    }
+    EXPECT_EQ(ReadBytes(model), "model bytes");
+    EXPECT_EQ(ReadBytes(shout), "shout");
+    EXPECT_EQ(fs::directory_iterator(dir.path() / "models")->path(), model) << "no side file either";
+
+    {
+        MessageBoxRecorder yes(IDYES);
+        answers = {lower};
+        form->ToolButton4->Click();
+        EXPECT_EQ(yes.boxes.size(), 1u);
+    }
+    EXPECT_EQ(ReadBytes(shout), ReadBytes(list));
+    EXPECT_EQ(Panel(1), lower);
+
+    // The picker asks nothing after save as asked.
+    answers = {dir.Write("textures/skin.tga", "skin")};
+    form->ToolButton10->Click();
+    EXPECT_TRUE(FormBoxes().empty());
+    EXPECT_EQ(Folders().back(), (dir.path() / "textures").string() + "/");
 }
 
 TEST_F(RigoraForm, AWeaponHangsAtTheChosenTagWithItsSkin)

@@ -222,6 +222,9 @@ TForm1::TForm1(QWidget* owner, const char* folder) : QWidget(owner), OpenDialog1
     StringGrid2->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { StringGrid2KeyDown(key); };
     StringGrid1->OnClick = [this](TObject*) { StringGrid1Click(); };
     StringGrid1->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) { StringGrid1KeyDown(key); };
+    // An edit left without Enter is committed as Enter commits it, with the same refusals.
+    StringGrid2->OnEditLeft = [this](TObject*) { CommitCharacterRow(); };
+    StringGrid1->OnEditLeft = [this](TObject*) { CommitSegmentRow(); };
     StringGrid4->OnDblClick = [this](TObject*) { StringGrid4DblClick(); };
     ScrollBox1->paint = [this] { FormPaint(); };
     ScrollBox1->resized = [this](int w, int h) { ScrollBox1Resize(w, h); };

@@ -227,6 +227,8 @@ void TForm1::BuildDesign()
     ListBox1->OnClick = [this](TObject* s) { ListBox1Click(s); };
     StringGrid1->OnClick = [this](TObject* s) { StringGrid1Click(s); };
     StringGrid1->OnKeyDown = [this](TObject* s, std::uint16_t& key, TShiftState shift) { StringGrid1KeyDown(s, key, shift); };
+    // An edit left without Enter is applied as Enter applies it.
+    StringGrid1->OnEditLeft = [this](TObject*) { ApplyTransformGrid(this); };
     StringGrid1->OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) { StringGrid1MouseMove(s, shift, x, y); };
     Delete1->OnClick = [this](TObject* s) { Delete1Click(s); };
     TexCoordFlipU1->OnClick = [this](TObject* s) { TexCoordFlipU1Click(s); };

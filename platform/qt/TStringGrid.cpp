@@ -14,10 +14,10 @@
 #include <algorithm>
 
 namespace {
-// Sets a flag for the length of a scope, restoring its old value.
+// Sets a flag (when `set`) for the length of a scope, restoring its old value.
 class ScopedFlag {
 public:
-    explicit ScopedFlag(bool& flag) : flag(flag), old(flag) { flag = true; }
+    explicit ScopedFlag(bool& flag, bool set = true) : flag(flag), old(flag) { flag = flag || set; }
     ~ScopedFlag() { flag = old; }
     ScopedFlag(const ScopedFlag&) = delete;
     ScopedFlag& operator=(const ScopedFlag&) = delete;
@@ -97,6 +97,10 @@ protected:
             return QStyledItemDelegate::eventFilter(object, event);
         auto* key = static_cast<QKeyEvent*>(event);
         const int col = grid->col, row = grid->row;
+        // What Enter's handler or Escape does to the edit is no leave.
+        const int k = key->key();
+        const bool enter = k == Qt::Key_Return || k == Qt::Key_Enter;
+        ScopedFlag ending(grid->keyEndsEdit, enter || k == Qt::Key_Escape);
         if (grid->KeyDown(key))
             return true;
         // The handler moved the cursor, which committed and closed this editor.
@@ -106,12 +110,17 @@ protected:
         }
         ScopedFlag handling(grid->handlingKey);
         grid->Deferred([&] {
-            // Enter commits, Escape reverts, Tab moves on; the editor and then the grid
-            // (through the usual passing on of keys the editor leaves) handle the rest.
+            // Enter commits (here and now: Qt would do it later, from the event loop, where
+            // it would look like a leave), Escape reverts, Tab moves on; the editor and then
+            // the grid (through the usual passing on of keys the editor leaves) handle the rest.
+            if (enter && editor && object == editor) {
+                grid->commitData(editor);
+                grid->closeEditor(editor, QAbstractItemDelegate::SubmitModelCache);
+                return;
+            }
             if (QStyledItemDelegate::eventFilter(object, event))
                 return;
             ScopedFlag again(resending);
-            const int k = key->key();
             const bool rowKey = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
             QCoreApplication::sendEvent(rowKey ? static_cast<QObject*>(grid) : object, key);
         });
@@ -187,6 +196,7 @@ void TStringGrid::SetRowCount(int count)
 
 void TStringGrid::SetFixedCols(int count)
 {
+    EndEdit();
     fixedCols = std::max(count, 0);
     col = fixedCols;
     row = fixedRows;
@@ -196,6 +206,7 @@ void TStringGrid::SetFixedCols(int count)
 
 void TStringGrid::SetFixedRows(int count)
 {
+    EndEdit();
     fixedRows = std::max(count, 0);
     col = fixedCols;
     row = fixedRows;
@@ -211,9 +222,10 @@ void TStringGrid::MoveCursorTo(int column, int newRow)
 {
     if (!InRange(column, newRow) || IsFixed(column, newRow) || (column == col && newRow == row))
         return;
+    EndEdit(); // while the cursor is still on the edited cell
     col = column;
     row = newRow;
-    SyncCursor(); // Qt commits an open edit before it moves
+    SyncCursor();
     RunClick();
 }
 
@@ -290,16 +302,36 @@ void TStringGrid::SetCell(int column, int cellRow, const std::string& text)
 void TStringGrid::SetEditing(bool on)
 {
     editing = on;
-    if (!on) {
-        if (QLineEdit* editor = delegate->Editor()) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
+    if (!on)
+        EndEdit();
     setEditTriggers(on ? (DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
 }
 
 bool TStringGrid::EditorMode() const { return delegate->Editor() != nullptr; }
+
+void TStringGrid::EndEdit()
+{
+    if (QLineEdit* editor = delegate->Editor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void TStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (!editor || editor != delegate->Editor() || keyEndsEdit) {
+        QTableWidget::closeEditor(editor, hint);
+        return;
+    }
+    // A leave: the editor closes in place, the handler sees the committed cell under the
+    // cursor, and then a move that Tab asks for follows (Qt's closing with no editor). A
+    // window that is closing, as when its form is destroyed, takes the edit with it: the
+    // form's handlers may be gone already.
+    QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!window()->isHidden())
+        TApplication::Invoke(OnEditLeft, this);
+    QTableWidget::closeEditor(nullptr, hint);
+}
 
 void TStringGrid::SetColWidth(int column, int width) { setColumnWidth(column, width); }
 

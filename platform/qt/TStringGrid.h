@@ -10,6 +10,14 @@
 // runs before the grid (or its cell editor) handles a key; setting the key to 0 swallows
 // it. With editing on, Cell reads the open editor's live text, and moving the cursor
 // commits the edit first. Keys without a code (VirtualKeys.h) are not reported.
+//
+// OnEditLeft runs when an open cell editor closes other than by Enter or Escape: the
+// cursor moves away (mouse, Tab, arrows, SetCol or SetRow), the focus goes elsewhere
+// (another control, a tool button that is clicked, another window) or editing is turned
+// off. The edit is committed to the cell by then and the editor closed; Col and Row still
+// name the edited cell, and the OnClick of the move that closed it comes after. Enter is
+// left to OnKeyDown; Escape puts the old text back and runs nothing; an edit open while
+// its window closes is dropped.
 #include "platform/qt/Events.h"
 
 #include <QTableWidget>
@@ -93,6 +101,7 @@ public:
     void SetDefaultRowHeight(int height);
 
     TNotifyEvent OnClick;
+    TNotifyEvent OnEditLeft;
     TNotifyEvent OnDblClick;
     TKeyEvent OnKeyDown;
     TMouseMoveEvent OnMouseMove;
@@ -104,6 +113,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     class Delegate;
@@ -122,12 +132,15 @@ private:
     template <class Handling>
     void Deferred(Handling&& handling);
     void RunClick();
+    // Commits and closes an open editor: a leave, unless Enter is being handled.
+    void EndEdit();
 
     int fixedCols = 1, fixedRows = 1;
     int col = 1, row = 1;
     bool editing = false;
     bool quiet = false; // Qt cursor changes made by this class itself run nothing
     bool handlingKey = false; // OnKeyDown has run for the key being handled
+    bool keyEndsEdit = false; // Enter or Escape is being handled in the editor
     int deferDepth = 0;
     bool clickPending = false;
     Delegate* delegate;

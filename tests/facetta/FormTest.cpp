@@ -346,6 +346,24 @@ TEST_F(Form, TransformGridEditsWithEnterAndArrowsThenBakes)
     EXPECT_FLOAT_EQ(baked.y, first.y * 0.1f - 4.0f);
 }
 
+// A value typed and left without Enter is applied as Enter applies it: the bake button
+// clicked right after typing bakes the typed value.
+TEST_F(Form, TransformCellLeftWithoutEnterIsApplied)
+{
+    OpenModel(Model("CUBE.3DS"));
+    ClickItem(form->ListBox2, 0);
+    const TQVEC3 first = gMeshMgr.groups[0]->meshes[0]->vertices[0];
+    form->StringGrid1->SetCol(1);
+    form->StringGrid1->SetRow(1);
+    form->StringGrid1->setFocus();
+    for (char c : std::string("2.5"))
+        QTest::keyClick(QApplication::focusWidget(), c);
+    ASSERT_TRUE(form->StringGrid1->EditorMode());
+    QTest::mouseClick(form->ToolButton2, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(gMeshMgr.groups[0]->meshes[0]->vertices[0].x, first.x + 2.5f);
+    EXPECT_EQ(Cell(form->StringGrid1, 1), "0"); // baked into the vertices
+}
+
 TEST_F(Form, SaveShowsTheBakedTransformSoTheNextEditKeepsIt)
 {
     OpenModel(Model("CUBE.3DS"));

@@ -144,7 +144,7 @@ TEST_F(AnsweredDialogTest, SavingOverAFileAsksFirstAndANoIsACancel)
         MessageBoxRecorder boxes(c.answer);
         EXPECT_EQ(dialog.Execute(), c.taken);
         if (c.taken) {
-            EXPECT_EQ(dialog.FileName.rfind(chosen, 0), 0u) << dialog.FileName;
+            EXPECT_EQ(dialog.FileName, chosen);
             EXPECT_EQ(dialog.FilterIndex, 1);
         } else {
             EXPECT_EQ(dialog.FileName, "proposed");

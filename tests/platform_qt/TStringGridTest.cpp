@@ -1,8 +1,11 @@
 #include "platform/qt/GridNextCell.h"
 #include "platform/qt/TStringGrid.h"
+#include "platform/qt/TToolButton.h"
 #include "platform/qt/VirtualKeys.h"
 #include "tests/platform_qt/WidgetTestSupport.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <functional>
 #include <utility>
@@ -247,6 +250,141 @@ TEST_F(GridTest, DoubleClickRunsAfterTheCursorIsOnTheCell)
     EXPECT_EQ(doubles, (std::vector<Cell>{{3, 2}}));
     ASSERT_FALSE(clicks.empty());
     EXPECT_EQ(clicks.front(), Cell(3, 2));
+}
+
+// An editable grid in a window beside a line edit and a tool button, recording in order the
+// grid's leaves (with the cell they name and its text), its clicks and the button's click.
+class EditLeftTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QHBoxLayout(&window);
+        grid = new TStringGrid;
+        other = new QLineEdit;
+        button = new TToolButton;
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        layout->addWidget(button);
+        grid->SetColCount(4);
+        grid->SetRowCount(5);
+        grid->SetEditing(true);
+        grid->OnEditLeft = [this](TObject* sender) {
+            EXPECT_EQ(sender, grid);
+            EXPECT_FALSE(grid->EditorMode());
+            seen.push_back("left " + Cursor() + " " + grid->Cell(grid->Col(), grid->Row()));
+        };
+        grid->OnClick = [this](TObject*) { seen.push_back("click " + Cursor()); };
+        button->OnClick = [this](TObject*) { seen.push_back("button sees " + grid->Cell(1, 1)); };
+        window.resize(700, 300);
+        ShowAndFocus(&window);
+    }
+
+    std::string Cursor() const { return std::to_string(grid->Col()) + "," + std::to_string(grid->Row()); }
+
+    // Types `text` over the old text of cell (1, 1), leaving its editor open.
+    void EditFirstCell(const char* text)
+    {
+        grid->SetEditing(true);
+        grid->SetCol(1);
+        grid->SetRow(1);
+        grid->SetCell(1, 1, "old");
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        grid->setFocus();
+        seen.clear();
+        TypeText(text);
+        ASSERT_TRUE(grid->EditorMode());
+        ASSERT_EQ(grid->Cell(1, 1), text);
+    }
+
+    QWidget window;
+    TStringGrid* grid;
+    QLineEdit* other;
+    TToolButton* button;
+    std::vector<std::string> seen;
+};
+
+TEST_F(EditLeftTest, AnEditEndedOtherThanByEnterOrEscapeIsLeftOnItsCellBeforeTheMove)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::vector<std::string> seen;
+        const char* text; // of the edited cell afterwards
+    };
+    QWidget elsewhere;
+    const std::vector<Case> cases = {
+        {"mouse on another cell", [&] { ClickCell(*grid, 2, 3); }, {"left 1,1 new", "click 2,3"}, "new"},
+        {"tab", [] { PressKey(Qt::Key_Tab); }, {"left 1,1 new", "click 2,1"}, "new"},
+        {"arrow down", [] { PressKey(Qt::Key_Down); }, {"left 1,1 new", "click 1,2"}, "new"},
+        {"program moves the cursor", [&] { grid->SetRow(3); }, {"left 1,1 new", "click 1,3"}, "new"},
+        {"program sets the fixed rows", [&] { grid->SetFixedRows(1); }, {"left 1,1 new"}, "new"},
+        {"focus to another control", [&] { other->setFocus(); }, {"left 1,1 new"}, "new"},
+        {"tool button clicked", [&] { QTest::mouseClick(button, Qt::LeftButton); },
+         {"left 1,1 new", "button sees new"}, "new"},
+        {"tool button clicked by the program", [&] { button->Click(); }, {"left 1,1 new", "button sees new"}, "new"},
+        {"another window", [&] { ShowAndFocus(&elsewhere); }, {"left 1,1 new"}, "new"},
+        {"editing turned off", [&] { grid->SetEditing(false); }, {"left 1,1 new"}, "new"},
+        {"enter", [] { PressKey(Qt::Key_Return); }, {}, "new"},
+        {"escape", [] { PressKey(Qt::Key_Escape); }, {}, "old"},
+        {"escape, then a click elsewhere",
+         [&] {
+             PressKey(Qt::Key_Escape);
+             ClickCell(*grid, 2, 3);
+         },
+         {"click 2,3"}, "old"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditFirstCell("new");
+        c.act();
+        EXPECT_EVENTUALLY_EQ(seen, c.seen);
+        EXPECT_EQ(grid->Cell(1, 1), c.text);
+        EXPECT_EQ(grid->item(1, 1)->text().toStdString(), c.text);
+        elsewhere.hide();
+    }
+}
+
+// A leave's handler may refuse the text and refill the grid, as the programs' commits do;
+// the move that ended the edit then goes on from the refilled grid.
+TEST_F(EditLeftTest, TheLeaveHandlerMayPutTheOldTextBackAndTheMoveGoesOn)
+{
+    grid->OnEditLeft = [this](TObject*) {
+        seen.push_back("left " + Cursor());
+        grid->SetRowCount(grid->RowCount());
+        grid->SetCell(grid->Col(), grid->Row(), "old");
+    };
+    EditFirstCell("a,b");
+    ClickCell(*grid, 2, 3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"left 1,1", "click 2,3"}));
+    EXPECT_EQ(grid->Cell(1, 1), "old");
+    EXPECT_EQ(Cell(grid->currentColumn(), grid->currentRow()), Cell(2, 3)) << "Qt's cursor follows";
+
+    EditFirstCell("a,b");
+    PressKey(Qt::Key_Tab);
+    EXPECT_EQ(seen, (std::vector<std::string>{"left 1,1", "click 2,1"}));
+    EXPECT_EQ(grid->Cell(1, 1), "old");
+    EXPECT_EQ(Cell(grid->currentColumn(), grid->currentRow()), Cell(2, 1));
+}
+
+// A window that closes with an edit open, as when its form is destroyed, takes the edit
+// with it: the form's handlers may be gone by then.
+TEST(EditLeftWindowTest, AClosingWindowRunsNoLeave)
+{
+    int leaves = 0;
+    {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* grid = new TStringGrid;
+        layout->addWidget(grid);
+        grid->SetEditing(true);
+        grid->OnEditLeft = [&](TObject*) { ++leaves; };
+        ShowAndFocus(&window);
+        grid->setFocus();
+        TypeText("x");
+        ASSERT_TRUE(grid->EditorMode());
+    }
+    EXPECT_EQ(leaves, 0);
 }
 
 // GridNextCell on a grid that only records: the column is set before the row.

@@ -2,6 +2,8 @@
 #include "platform/qt/TToolButton.h"
 #include "tests/platform_qt/WidgetTestSupport.h"
 
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -58,6 +60,32 @@ TEST(ToolButtonTest, SecondClickArrivesInsideTheFirstClicksLoop)
     button.Click();
     EXPECT_EQ(downAtClick, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(button.Down());
+}
+
+// The focus leaves an edit before the click runs, so the edit has ended by then.
+TEST(ToolButtonTest, AClickTakesTheFocusBeforeItsClickRuns)
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* edit = new QLineEdit;
+    auto* button = new TToolButton;
+    layout->addWidget(edit);
+    layout->addWidget(button);
+    ShowAndFocus(&window);
+    std::vector<bool> editHadFocus;
+    button->OnClick = [&](TObject*) {
+        EXPECT_EQ(QApplication::focusWidget(), button);
+        editHadFocus.push_back(edit->hasFocus());
+    };
+    for (const bool byMouse : {true, false}) {
+        edit->setFocus();
+        ASSERT_TRUE(edit->hasFocus());
+        if (byMouse)
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            button->Click();
+    }
+    EXPECT_EQ(editHadFocus, (std::vector<bool>{false, false}));
 }
 
 TEST(ToolButtonTest, PlainButtonDoesNotStayDown)

@@ -555,6 +555,54 @@ TEST_F(RigoraForm, AfterOpenEditsLandInTheCharacterShown)
         EXPECT_EQ(Cell(segments, c, 1), "") << c;
 }
 
+// A cell left without Enter (a click elsewhere, Tab, the focus going to another control or
+// a tool button) is committed as Enter commits it, with the same refusal; Escape discards.
+TEST_F(RigoraForm, AnEditLeftWithoutEnterIsCommittedAsEnterCommitsIt)
+{
+    const std::string list = dir.Write("one.txt", "k,Head,head.md3,head.tga,1,0,10,0,0,\r\n");
+    answers = {list};
+    form->ToolButton2->Click();
+    TStringGrid* grid = form->StringGrid2;
+    TStringGrid* segments = form->StringGrid1;
+    ClickCell(grid, 1, 1);
+    MDHead* head = gMD3Mgr.current;
+    ASSERT_NE(head, nullptr);
+
+    Type(grid, "Clicked");
+    ClickCell(grid, 3, 1);
+    EXPECT_STREQ(head->name.Safe(), "Clicked");
+    Type(grid, "tabbed.tga");
+    Key(grid, Qt::Key_Tab);
+    EXPECT_STREQ(head->skinFile.Safe(), "tabbed.tga");
+
+    // Refused on the way into the segment grid (whose click leaves panel 2 alone).
+    ClickCell(grid, 1, 1);
+    form->ShowStatusText("");
+    Type(grid, "a,b");
+    ClickCell(segments, 1, 1);
+    EXPECT_EQ(Panel(2), "No commas: they end the fields of the list file");
+    EXPECT_EQ(Cell(grid, 1, 1), "Clicked");
+    EXPECT_STREQ(head->name.Safe(), "Clicked");
+
+    Type(grid, "gone");
+    Key(grid, Qt::Key_Escape);
+    ClickCell(grid, 0, 1);
+    EXPECT_STREQ(head->name.Safe(), "Clicked");
+    EXPECT_EQ(Cell(grid, 1, 1), "Clicked");
+
+    ClickCell(segments, 2, 1);
+    Type(segments, "12");
+    Key(segments, Qt::Key_Tab);
+    EXPECT_EQ(head->segments[0].end, 12);
+
+    // Typed, then the save button clicked at once: the file holds what was typed.
+    ClickCell(grid, 1, 1);
+    Type(grid, "Saved");
+    QTest::mouseClick(form->ToolButton3, Qt::LeftButton);
+    EXPECT_STREQ(head->name.Safe(), "Saved");
+    EXPECT_EQ(ReadBytes(list), "k,Saved,head.md3,tabbed.tga,1,0,12,0,0,\r\n");
+}
+
 TEST_F(RigoraForm, SearchFoldersAreAddedRemovedAndKept)
 {
     fs::create_directory(dir.path() / "textures");
@@ -669,7 +717,7 @@ TEST_F(RigoraForm, SaveAsAsksBeforeReplacingAFileAndTheFolderPickerDoesNot)
     }
     EXPECT_EQ(ReadBytes(model), "model bytes");
     EXPECT_EQ(ReadBytes(shout), "shout");
-    EXPECT_EQ(fs::directory_iterator(dir.path() / "models")->path(), model) << "no side file either";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "models"), {}), 1) << "no side file either";
 
     {
         MessageBoxRecorder yes(IDYES);

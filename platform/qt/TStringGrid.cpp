@@ -3,6 +3,7 @@
 #include "platform/qt/TApplication.h"
 #include "platform/qt/VirtualKeys.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -152,6 +153,13 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableWidget(5, 5, parent), delegate
     viewport()->setMouseTracking(true);
     connect(this, &QTableWidget::currentCellChanged, this,
             [this](int row, int column, int, int) { QtCurrentChanged(row, column); });
+    // Late enough for a double click to come first; a key typed meanwhile has opened the
+    // editor with its text, and then nothing is left to do.
+    clickEdit.setSingleShot(true);
+    connect(&clickEdit, &QTimer::timeout, this, [this] {
+        if (editing && !EditorMode() && !IsFixed(col, row))
+            edit(currentIndex());
+    });
     SyncCursor();
 }
 
@@ -239,6 +247,7 @@ void TStringGrid::QtCurrentChanged(int newRow, int column)
     }
     if (column == col && newRow == row)
         return;
+    clickEdit.stop();
     col = column;
     row = newRow;
     if (deferDepth > 0)
@@ -304,7 +313,9 @@ void TStringGrid::SetEditing(bool on)
     editing = on;
     if (!on)
         EndEdit();
-    setEditTriggers(on ? (DoubleClicked | SelectedClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
+    // A click on the cursor's cell opens the editor through clickEdit, not Qt's own delayed
+    // open: that one swallows every key typed before it comes.
+    setEditTriggers(on ? (DoubleClicked | EditKeyPressed | AnyKeyPressed) : NoEditTriggers);
 }
 
 bool TStringGrid::EditorMode() const { return delegate->Editor() != nullptr; }
@@ -381,11 +392,21 @@ void TStringGrid::mousePressEvent(QMouseEvent* event)
         return;
     }
     const bool onCursor = index.column() == col && index.row() == row;
+    pressOnCursor = onCursor && !EditorMode();
     Deferred([&] {
         QTableWidget::mousePressEvent(event);
         if (onCursor)
             clickPending = true;
     });
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (editing && pressOnCursor && event->button() == Qt::LeftButton && index.column() == col && index.row() == row)
+        clickEdit.start(QApplication::doubleClickInterval());
+    pressOnCursor = false;
+    Deferred([&] { QTableWidget::mouseReleaseEvent(event); });
 }
 
 void TStringGrid::mouseMoveEvent(QMouseEvent* event)
@@ -404,6 +425,7 @@ void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    clickEdit.stop(); // the double click opens the editor itself
     Deferred([&] { QTableWidget::mouseDoubleClickEvent(event); });
     TApplication::Invoke(OnDblClick, this);
 }

@@ -21,6 +21,7 @@
 #include "platform/qt/Events.h"
 
 #include <QTableWidget>
+#include <QTimer>
 #include <string>
 
 class TStringGrid : public QTableWidget {
@@ -109,6 +110,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -143,5 +145,7 @@ private:
     bool keyEndsEdit = false; // Enter or Escape is being handled in the editor
     int deferDepth = 0;
     bool clickPending = false;
+    bool pressOnCursor = false; // the left button went down on the cursor's cell, no editor open
+    QTimer clickEdit;           // opens the editor a while after a click on the cursor's cell
     Delegate* delegate;
 };

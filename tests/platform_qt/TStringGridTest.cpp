@@ -176,6 +176,30 @@ TEST_F(GridTest, TextSetWhileTheCellIsEditedIsWhatTheEditCommits)
     EXPECT_EQ(grid.Cell(3, 2), "new.md3");
 }
 
+// A click on the cursor's cell opens its editor only after the double-click time; keys typed
+// before then have opened it already, and must not be put back to the old text when it comes.
+TEST_F(GridTest, KeysTypedRightAfterAClickOnTheCursorAreKept)
+{
+    grid.SetEditing(true);
+    grid.SetCell(1, 1, "old");
+    StartAt(1, 1);
+    ClickCell(grid, 1, 1);
+    TypeText("new");
+    ASSERT_TRUE(grid.EditorMode());
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(grid.Cell(1, 1), "new");
+    PressKey(Qt::Key_Return);
+    EXPECT_EVENTUALLY_EQ(grid.item(1, 1)->text().toStdString(), "new");
+
+    // Untouched, the click opens the editor on the cell's text once the time is over.
+    ASSERT_FALSE(grid.EditorMode());
+    ClickCell(grid, 1, 1);
+    EXPECT_FALSE(grid.EditorMode());
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    ASSERT_TRUE(grid.EditorMode());
+    EXPECT_EQ(grid.Cell(1, 1), "new");
+}
+
 TEST_F(GridTest, CellsKeepTheirBytes)
 {
     const std::string big5 = "\xB0\xA8\xA6\x57"; // not UTF-8

@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <filesystem>
 
 std::string SettingsFileIn(const std::string& startFolder)
 {
@@ -39,16 +38,9 @@ long ParseFolderCount(const char* text)
 bool ReadSearchPaths(const std::string& path, tqSearchPath& paths)
 {
     tqFile file;
-    if (!file.Load(path.c_str())) {
-        // Only a missing or empty file holds nothing that a later write could lose.
-        namespace fs = std::filesystem;
-        const std::string name = ResolveFileName(path.c_str());
-        std::error_code error;
-        const fs::file_status status = fs::status(name, error);
-        if (status.type() == fs::file_type::not_found)
-            return true;
-        return fs::is_regular_file(status) && fs::file_size(name, error) == 0;
-    }
+    // Only a missing or empty file holds nothing that a later write could lose.
+    if (!file.Load(path.c_str()))
+        return IsMissingOrEmpty(path.c_str());
     // The loaded bytes carry a hidden zero after them, so the scans stop inside the buffer.
     ReadSearchPathsText(file.cursor, paths);
     return true;

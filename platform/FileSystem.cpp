@@ -146,6 +146,17 @@ int OpenExistingForRead(const char* name)
     return fd;
 }
 
+bool IsMissingOrEmpty(const char* name)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = ResolveFileName(name ? name : "");
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (status.type() == fs::file_type::not_found)
+        return true;
+    return fs::is_regular_file(status) && fs::file_size(file, error) == 0;
+}
+
 bool FileSize(int fd, uint64_t& size)
 {
     struct stat st;

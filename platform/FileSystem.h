@@ -26,6 +26,10 @@ bool FileSize(int fd, uint64_t& size);
 bool ReadExactly(int fd, void* buffer, size_t n);
 void CloseFile(int fd);
 
+// True when the name holds nothing to lose: no file is found for it (ResolveFileName), or it
+// is an empty plain file. A file that did not read and is not such keeps what it holds.
+bool IsMissingOrEmpty(const char* name);
+
 // The full path of a name against the current folder ('\' read as '/', "." and ".."
 // folded); false for a null or empty name.
 bool FullPathName(const char* name, std::string& full);
